@@ -54,6 +54,7 @@ int Log(const char* name, const Args&... args) {
   out << name << '(';
   const char* sep = "";
   ((out << sep << args, sep = ","), ...);
+  (void)sep;
   out << ')';
   S().calls.push_back(out.str());
   return 0;
