@@ -25,8 +25,8 @@ struct SoundFile {
 };
 // The fall and the clear sound have always shared their code.
 constexpr SoundFile kSoundFiles[] = {
-    {"sound_keyin.mp3", -11},     {"sound_correct.mp3", -12}, {"sound_incorrect.mp3", -13},
-    {"sound_fall.mp3", -14},      {"sound_clear.mp3", -14},
+    {"sound_keyin.mp3", -11}, {"sound_correct.mp3", -12}, {"sound_incorrect.mp3", -13},
+    {"sound_fall.mp3", -14},  {"sound_clear.mp3", -14},
 };
 
 }  // namespace

@@ -30,7 +30,8 @@ void CGameMain::UpdateTitle() {
   DrawImageAt(runner->x, runner->y, spriteTable[runner->baseSprite + runner->frame], 1);
 
   const unsigned int white = MakeColor(255, 255, 255);
-  DrawStringDefault(285, 150, "\xe3\x82\xab\xe3\x83\x8a\xe3\x83\x88\xe3\x83\x93\xe3\x82\xb2\xe3\x83\xbc\xe3\x83\xa0",
+  DrawStringDefault(285, 150,
+                    "\xe3\x82\xab\xe3\x83\x8a\xe3\x83\x88\xe3\x83\x93\xe3\x82\xb2\xe3\x83\xbc\xe3\x83\xa0",
                     white, 0);  // カナトビゲーム
   const std::string levelLine = std::string("[L]evel: ") + InfoOf(level).name;
   DrawStringDefault(285, 320, levelLine.c_str(), white, 0);

@@ -32,8 +32,8 @@ int LoadImageFile(const char* fileName, int flags);
 int CutSubImage(int x, int y, int width, int height, int sourceHandle);
 int DrawImageAt(int x, int y, int handle, int transparent);
 // Centred on (x, y); a growing angle (radians) turns clockwise on screen.
-int DrawImageRotated(int x, int y, double scale, double angle, int handle, int transparent,
-                     int flipX, int flipY);
+int DrawImageRotated(int x, int y, double scale, double angle, int handle, int transparent, int flipX,
+                     int flipY);
 
 // --- text ---
 unsigned int MakeColor(int red, int green, int blue);

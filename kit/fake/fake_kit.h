@@ -26,9 +26,9 @@ void ReleaseAll();
 
 // One scripted frame: what the next PumpMessages sets up before the game's frame runs.
 struct Frame {
-  std::set<int> keys;       // keys held during the frame
-  int advanceMs = 0;        // clock moved forward before the frame
-  bool closeWindow = false; // PumpMessages reports the closed window
+  std::set<int> keys;        // keys held during the frame
+  int advanceMs = 0;         // clock moved forward before the frame
+  bool closeWindow = false;  // PumpMessages reports the closed window
 };
 // PumpMessages takes the frames in order; once they run out it reports a closed
 // window, so a Run under test always ends.

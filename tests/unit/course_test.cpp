@@ -40,9 +40,9 @@ TEST_F(CourseTest, ResetLaysTwentyOneIntactTilesWithOddOnesTwoPixelsLower) {
 TEST_F(CourseTest, StepsShowTheSpritesAndMoveTheEdgeAsTabled) {
   struct Row {
     int steps;
-    int tile0;      // sprite of tile 0
+    int tile0;  // sprite of tile 0
     int edge;
-  } rows[] = {{0, 9, 736}, {1, 9, 734}, {2, 10, 732}, {8, 16, 720}, {9, 17, 718},
+  } rows[] = {{0, 9, 736},   {1, 9, 734},   {2, 10, 732},  {8, 16, 720},  {9, 17, 718},
               {16, 24, 704}, {17, 25, 704}, {18, 25, 702}, {34, 25, 672}, {35, 25, 670}};
   int taken = 0;
   for (const auto& row : rows) {

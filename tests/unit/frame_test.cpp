@@ -1,8 +1,7 @@
 // The main routine: set-up in order, the three ways out, the frame loop and its pacing.
-#include "game/game_frame.h"
-
 #include <stdexcept>
 
+#include "game/game_frame.h"
 #include "game_fixture.h"
 
 namespace {
@@ -182,8 +181,8 @@ TEST_F(FrameTest, EachStateRunsItsOwnScreenAndAnUnknownOneShowsBlackFrames) {
     if (pump == 8) fake::CloseWindow();
   });
   frame.Run();
-  EXPECT_EQ(frame.screens, (std::vector<int>{StateTitle, StatePlay, StateGoal, StateFall, StateOption,
-                                             StateTitle}));
+  EXPECT_EQ(frame.screens,
+            (std::vector<int>{StateTitle, StatePlay, StateGoal, StateFall, StateOption, StateTitle}));
   EXPECT_EQ(Count("ClearDrawTarget()"), 8);
   EXPECT_EQ(Count("PresentFrame()"), 8);
   EXPECT_EQ(fake::Sleeps().size(), 8u);
@@ -211,14 +210,13 @@ constexpr long long kWrap = 0x80000000LL;
 INSTANTIATE_TEST_SUITE_P(
     Readings, Pacing,
     ::testing::Values(Pace{1000, 1010, {6}}, Pace{1000, 1016, {}}, Pace{1000, 1030, {}},
-                      Pace{1000, 1000, {16}},
-                      Pace{0, 0, {16}},   // the first frame of a fresh process
-                      Pace{0, 5, {11}},   //
-                      Pace{0, 16, {}},    //
-                      Pace{kWrap - 4, kWrap + 3, {9}},       // the clock restarted in between
-                      Pace{kWrap - 1, kWrap + 40, {}},       //
-                      Pace{0, kWrap - 1, {}},                // a clock that started near its end
-                      Pace{kWrap - 10, kWrap - 12, {}}));    // a reading behind the last one
+                      Pace{1000, 1000, {16}}, Pace{0, 0, {16}},  // the first frame of a fresh process
+                      Pace{0, 5, {11}},                          //
+                      Pace{0, 16, {}},                           //
+                      Pace{kWrap - 4, kWrap + 3, {9}},           // the clock restarted in between
+                      Pace{kWrap - 1, kWrap + 40, {}},           //
+                      Pace{0, kWrap - 1, {}},                    // a clock that started near its end
+                      Pace{kWrap - 10, kWrap - 12, {}}));        // a reading behind the last one
 
 TEST_F(FrameTest, AFrameThatRanLongIsNotMadeUp) {
   fake::SetNow(1000);

@@ -108,8 +108,8 @@ TEST_P(Judging, EnterComparesByteForByteAndMovesTheRunner) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Judging,
     ::testing::Values(Judge{"RightThreeLetters", "abc", "abc", 720, true, 714},
-                      Judge{"RightTwentyLettersStopsAtSixteen", std::string(20, 'q'), std::string(20, 'q'), 50,
-                            true, 16},
+                      Judge{"RightTwentyLettersStopsAtSixteen", std::string(20, 'q'), std::string(20, 'q'),
+                            50, true, 16},
                       Judge{"EmptyAgainstEmptyIsRightAndDoesNotMove", "", "", 300, true, 300},
                       Judge{"CaseCounts", "Abc", "abc", 500, false, 504},
                       Judge{"EmptyEntryIsWrong", "abc", "", 500, false, 504},

@@ -123,7 +123,8 @@ TEST_P(FallByWaiting, TheRunnerFallsInTheFrameOfTheNinthStep) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, FallByWaiting,
-                         ::testing::Values(Pace{LevelEasy, 1200}, Pace{LevelNormal, 800}, Pace{LevelHard, 500}));
+                         ::testing::Values(Pace{LevelEasy, 1200}, Pace{LevelNormal, 800},
+                                           Pace{LevelHard, 500}));
 
 TEST_F(PlayTest, ARunnerOnTheEdgeStandsAndOnePixelBeyondFalls) {
   game.course->crumbleStep = 20;  // three steps into tile 1: 672 + 32 - 6

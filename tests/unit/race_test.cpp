@@ -40,7 +40,8 @@ TEST(Shuffle, DrawsOneOutputPerPositionFromTheFrontAndSkipsTheBiasedTop) {
     for (std::size_t i = 1; i < expected.size(); ++i) {
       const std::uint64_t m = i + 1;
       std::uint64_t r;
-      do r = reference(); while (r >= m * ((1ull << 32) / m));
+      do r = reference();
+      while (r >= m * ((1ull << 32) / m));
       std::swap(expected[i], expected[r % m]);
     }
     std::mt19937 engine(seed);

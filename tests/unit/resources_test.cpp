@@ -9,7 +9,7 @@ namespace {
 using test::GameTest;
 
 const std::vector<std::string> kLoadOrder = {
-    "pattern.png",       "back2.png",        "sound_keyin.mp3", "sound_correct.mp3",
+    "pattern.png",         "back2.png",      "sound_keyin.mp3", "sound_correct.mp3",
     "sound_incorrect.mp3", "sound_fall.mp3", "sound_clear.mp3",
 };
 

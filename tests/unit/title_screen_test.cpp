@@ -5,7 +5,8 @@ namespace {
 
 using test::GameTest;
 
-const std::string kTitle = "\xe3\x82\xab\xe3\x83\x8a\xe3\x83\x88\xe3\x83\x93\xe3\x82\xb2\xe3\x83\xbc\xe3\x83\xa0";
+const std::string kTitle =
+    "\xe3\x82\xab\xe3\x83\x8a\xe3\x83\x88\xe3\x83\x93\xe3\x82\xb2\xe3\x83\xbc\xe3\x83\xa0";
 
 TEST_F(GameTest, TheTitleShowsBackgroundFloorRunnerAndItsThreeTexts) {
   Load();
@@ -76,12 +77,12 @@ TEST_P(LevelChoice, SetsTheLevelTheTitleShowsAndTheRacesPace) {
   EXPECT_EQ(game.course->crumbleInterval, GetParam().interval);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, LevelChoice,
-    ::testing::Values(Choice{{kKeyH}, LevelHard, "HARD", 500}, Choice{{kKeyN}, LevelNormal, "NOMAL", 800},
-                      Choice{{kKeyE}, LevelEasy, "EASY", 1200},
-                      Choice{{kKeyH, kKeyN}, LevelNormal, "NOMAL", 800},
-                      Choice{{kKeyH, kKeyN, kKeyE}, LevelEasy, "EASY", 1200}));
+INSTANTIATE_TEST_SUITE_P(Keys, LevelChoice,
+                         ::testing::Values(Choice{{kKeyH}, LevelHard, "HARD", 500},
+                                           Choice{{kKeyN}, LevelNormal, "NOMAL", 800},
+                                           Choice{{kKeyE}, LevelEasy, "EASY", 1200},
+                                           Choice{{kKeyH, kKeyN}, LevelNormal, "NOMAL", 800},
+                                           Choice{{kKeyH, kKeyN, kKeyE}, LevelEasy, "EASY", 1200}));
 
 TEST_F(GameTest, AnyOtherLevelValuePlaysAsEasy) {
   Load();

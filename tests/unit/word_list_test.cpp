@@ -45,15 +45,17 @@ using std::string_literals::operator""s;
 INSTANTIATE_TEST_SUITE_P(
     Bytes, WordListFiles,
     ::testing::Values(
-        Case{"Empty", "", {}},
-        Case{"OnlyLineEnds", "\n\r\n\n", {}},
+        Case{"Empty", "", {}}, Case{"OnlyLineEnds", "\n\r\n\n", {}},
         Case{"LineFeeds", "inu,いぬ\nneko,ねこ\n", {{"inu", "いぬ"}, {"neko", "ねこ"}}},
         Case{"CrLf", "inu,いぬ\r\nneko,ねこ\r\n", {{"inu", "いぬ"}, {"neko", "ねこ"}}},
         Case{"LastLineWithoutLineEnd", "inu,いぬ\nneko,ねこ", {{"inu", "いぬ"}, {"neko", "ねこ"}}},
         Case{"TwoCarriageReturnsKeepOne", "inu,いぬ\r\r\n", {{"inu", "いぬ\r"}}},
         Case{"LoneCarriageReturnsAreText", "a,b\rc,d\re", {{"a", "b\rc,d\re"}}},
         Case{"CarriageReturnAtTheEnd", "a,b\r", {{"a", "b\r"}}},
-        Case{"CtrlZEndsTheFile", "a,b\ncd,e\x1a" "f\ng,h\n", {{"a", "b"}, {"cd", "e"}}},
+        Case{"CtrlZEndsTheFile",
+             "a,b\ncd,e\x1a"
+             "f\ng,h\n",
+             {{"a", "b"}, {"cd", "e"}}},
         Case{"CtrlZAfterCarriageReturn", "a,b\r\x1a\n", {{"a", "b\r"}}},
         Case{"SignatureStaysInTheFirstAnswer", "\xef\xbb\xbfinu,いぬ\n", {{"\xef\xbb\xbfinu", "いぬ"}}},
         Case{"SignatureBeforeAComma", "\xef\xbb\xbf,x\n", {{"\xef\xbb\xbf", "x"}}},
