@@ -54,7 +54,7 @@ def keyin(rng):
     noise = lowpass(rng.normal(0, 1, t.size), 3500) * env_exp(t, 0.0025)
     tick = np.sin(2 * np.pi * 2300 * t) * env_exp(t, 0.004)
     knock = np.sin(2 * np.pi * 190 * t) * env_exp(t, 0.008)
-    return fade(0.9 * noise + 0.45 * tick + 0.6 * knock, 0.0005, 0.006), 0.6
+    return fade(0.9 * noise + 0.45 * tick + 0.6 * knock, 0.0005, 0.006), 0.45
 
 
 def bell(t, freq, decay):
