@@ -14,7 +14,9 @@ struct RgbaImage {
   std::vector<std::uint8_t> pixels;  // R, G, B, A per pixel, rows top to bottom
 
   bool Loaded() const { return width > 0 && height > 0; }
-  const std::uint8_t* At(int x, int y) const { return &pixels[(static_cast<std::size_t>(y) * width + x) * 4]; }
+  const std::uint8_t* At(int x, int y) const {
+    return &pixels[(static_cast<std::size_t>(y) * width + x) * 4];
+  }
   std::uint8_t Alpha(int x, int y) const { return At(x, y)[3]; }
 };
 

@@ -1,9 +1,8 @@
 // The five sounds: each decodes through SDL_mixer as the kit loads it, is heard, does not clip,
 // and lasts about as long as its moment in the game allows.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -26,8 +25,8 @@ struct SoundCase {
 // The key click must be over before the next key can be taken; the fall whistle lasts about as
 // long as the fall; the others are short enough not to pile up in a quick race.
 const SoundCase kSounds[] = {
-    {"sound_keyin.mp3", 5, 80},      {"sound_correct.mp3", 200, 1000}, {"sound_incorrect.mp3", 150, 800},
-    {"sound_fall.mp3", 800, 1400},   {"sound_clear.mp3", 600, 2000},
+    {"sound_keyin.mp3", 5, 80},    {"sound_correct.mp3", 200, 1000}, {"sound_incorrect.mp3", 150, 800},
+    {"sound_fall.mp3", 800, 1400}, {"sound_clear.mp3", 600, 2000},
 };
 
 // Test names and failures show the file, not the bytes of the case.

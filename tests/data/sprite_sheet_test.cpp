@@ -37,8 +37,10 @@ class SpriteSheet : public ::testing::Test {
       for (int x = c.x; x < c.x + c.w; ++x) {
         const std::uint8_t* p = sheet_->At(x, y);
         // colour under a fully transparent pixel is invisible: count it as nothing
-        if (p[3] == 0) out.insert(out.end(), {0, 0, 0, 0});
-        else out.insert(out.end(), p, p + 4);
+        if (p[3] == 0)
+          out.insert(out.end(), {0, 0, 0, 0});
+        else
+          out.insert(out.end(), p, p + 4);
       }
     return out;
   }
@@ -115,7 +117,8 @@ TEST_F(SpriteSheet, FloorPiecesAreSolidOnTop) {
     const Cut c = CutOf(entry);
     for (int y = c.y; y < c.y + 4; ++y)
       for (int x = c.x; x < c.x + c.w; ++x)
-        ASSERT_EQ(sheet_->Alpha(x, y), 255) << "entry " << entry << " at (" << x - c.x << "," << y - c.y << ")";
+        ASSERT_EQ(sheet_->Alpha(x, y), 255)
+            << "entry " << entry << " at (" << x - c.x << "," << y - c.y << ")";
     EXPECT_GT(OpaqueShare(entry), 0.9) << "entry " << entry;
   }
 }
@@ -129,7 +132,8 @@ TEST_F(SpriteSheet, GoneTileIsMostlyClearAndUnlikeTheIntactOne) {
 TEST_F(SpriteSheet, CrumblingFramesAllDiffer) {
   ASSERT_TRUE(sheet_->Loaded());
   for (int a = kFirstCrumble; a <= kGoneTile; ++a)
-    for (int b = a + 1; b <= kGoneTile; ++b) EXPECT_NE(Pixels(a), Pixels(b)) << "entries " << a << " and " << b;
+    for (int b = a + 1; b <= kGoneTile; ++b)
+      EXPECT_NE(Pixels(a), Pixels(b)) << "entries " << a << " and " << b;
   EXPECT_NE(Pixels(kFirstCrumble), Pixels(kIntactTile));
 }
 

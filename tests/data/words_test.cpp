@@ -1,9 +1,8 @@
 // The word list words.txt: every line is a word the game reads, the player can type and the
 // play screen can draw, and each answer is the romaji of its kana.
-#include <gtest/gtest.h>
-
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -76,22 +75,23 @@ bool IsKana(char32_t cp) {
 std::optional<std::string> Romaji(const std::u32string& kana) {
   static const std::map<char32_t, std::string> kBase = [] {
     std::map<char32_t, std::string> m;
-    const std::u32string rows = U"あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもやゆよらりるれろわをん"
-                                U"がぎぐげござじずぜぞだぢづでどばびぶべぼぱぴぷぺぽ";
-    const char* romaji[] = {"a",  "i",  "u",  "e",  "o",  "ka", "ki",  "ku",  "ke", "ko", "sa", "shi", "su", "se",
-                            "so", "ta", "chi", "tsu", "te", "to", "na", "ni", "nu", "ne", "no", "ha", "hi", "fu",
-                            "he", "ho", "ma", "mi", "mu", "me", "mo", "ya", "yu", "yo", "ra", "ri", "ru", "re",
-                            "ro", "wa", "o",  "n",  "ga", "gi", "gu", "ge", "go", "za", "ji", "zu", "ze", "zo",
-                            "da", "ji", "zu", "de", "do", "ba", "bi", "bu", "be", "bo", "pa", "pi", "pu", "pe",
-                            "po"};
+    const std::u32string rows =
+        U"あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもやゆよらりるれろわをん"
+        U"がぎぐげござじずぜぞだぢづでどばびぶべぼぱぴぷぺぽ";
+    const char* romaji[] = {"a",  "i",  "u",  "e",  "o",   "ka",  "ki", "ku", "ke", "ko", "sa", "shi",
+                            "su", "se", "so", "ta", "chi", "tsu", "te", "to", "na", "ni", "nu", "ne",
+                            "no", "ha", "hi", "fu", "he",  "ho",  "ma", "mi", "mu", "me", "mo", "ya",
+                            "yu", "yo", "ra", "ri", "ru",  "re",  "ro", "wa", "o",  "n",  "ga", "gi",
+                            "gu", "ge", "go", "za", "ji",  "zu",  "ze", "zo", "da", "ji", "zu", "de",
+                            "do", "ba", "bi", "bu", "be",  "bo",  "pa", "pi", "pu", "pe", "po"};
     for (std::size_t i = 0; i < rows.size(); ++i) m[rows[i]] = romaji[i];
     return m;
   }();
   // the consonant a small ゃ, ゅ or ょ (or a small vowel in a loan sound) joins to
   static const std::map<char32_t, std::string> kStem = {
-      {U'き', "ky"}, {U'し', "sh"}, {U'ち', "ch"}, {U'に', "ny"}, {U'ひ', "hy"}, {U'み', "my"}, {U'り', "ry"},
-      {U'ぎ', "gy"}, {U'じ', "j"},  {U'び', "by"}, {U'ぴ', "py"}, {U'ふ', "f"},  {U'て', "t"},  {U'で', "d"},
-      {U'う', "w"}};
+      {U'き', "ky"}, {U'し', "sh"}, {U'ち', "ch"}, {U'に', "ny"}, {U'ひ', "hy"},
+      {U'み', "my"}, {U'り', "ry"}, {U'ぎ', "gy"}, {U'じ', "j"},  {U'び', "by"},
+      {U'ぴ', "py"}, {U'ふ', "f"},  {U'て', "t"},  {U'で', "d"},  {U'う', "w"}};
   static const std::map<char32_t, char> kSmall = {{U'ゃ', 'a'}, {U'ゅ', 'u'}, {U'ょ', 'o'}, {U'ぁ', 'a'},
                                                   {U'ぃ', 'i'}, {U'ぅ', 'u'}, {U'ぇ', 'e'}, {U'ぉ', 'o'}};
   std::u32string h;
@@ -107,8 +107,9 @@ std::optional<std::string> Romaji(const std::u32string& kana) {
       const std::string stem = kStem.at(h[i]);
       const char vowel = kSmall.at(h[i + 1]);
       const bool yoon = h[i + 1] == U'ゃ' || h[i + 1] == U'ゅ' || h[i + 1] == U'ょ';
-      const bool loan = !yoon && (stem == "f" || stem == "w" || ((stem == "t" || stem == "d") && vowel == 'i') ||
-                                  ((stem == "sh" || stem == "j" || stem == "ch") && vowel == 'e'));
+      const bool loan =
+          !yoon && (stem == "f" || stem == "w" || ((stem == "t" || stem == "d") && vowel == 'i') ||
+                    ((stem == "sh" || stem == "j" || stem == "ch") && vowel == 'e'));
       const bool iRow = stem != "f" && stem != "t" && stem != "d" && stem != "w";
       if ((yoon && iRow) || loan) {
         sounds.push_back(stem + vowel);
@@ -200,7 +201,9 @@ TEST_F(WordFile, DisplayTextsAreShortKana) {
     ASSERT_TRUE(text.has_value()) << entry.answer << ": display text is not UTF-8";
     EXPECT_FALSE(text->empty()) << entry.answer;
     EXPECT_LE(text->size(), kLongestDisplay) << entry.displayText;
-    for (char32_t cp : *text) EXPECT_TRUE(IsKana(cp)) << entry.displayText << " holds U+" << std::hex << static_cast<std::uint32_t>(cp);
+    for (char32_t cp : *text)
+      EXPECT_TRUE(IsKana(cp)) << entry.displayText << " holds U+" << std::hex
+                              << static_cast<std::uint32_t>(cp);
   }
 }
 
@@ -219,10 +222,12 @@ TEST_F(WordFile, AnswerIsTheRomajiOfItsKana) {
 // The reading itself, held to hand-written cases of each rule.
 TEST(RomajiReading, FollowsTheHepburnRules) {
   const std::pair<std::u32string, std::string> cases[] = {
-      {U"しんぶん", "shinbun"},   {U"ちかてつ", "chikatetsu"}, {U"きって", "kitte"},     {U"まっちゃ", "matcha"},
-      {U"きょうしつ", "kyoushitsu"}, {U"じゅぎょう", "jugyou"}, {U"はなぢ", "hanaji"},    {U"みかづき", "mikazuki"},
-      {U"コーヒー", "koohii"},     {U"フォーク", "fooku"},      {U"パーティー", "paatii"}, {U"ざっし", "zasshi"},
-      {U"ぎゅうにゅう", "gyuunyuu"}, {U"おおきい", "ookii"},    {U"ソファ", "sofa"},       {U"ウェブ", "webu"},
+      {U"しんぶん", "shinbun"},      {U"ちかてつ", "chikatetsu"},   {U"きって", "kitte"},
+      {U"まっちゃ", "matcha"},       {U"きょうしつ", "kyoushitsu"}, {U"じゅぎょう", "jugyou"},
+      {U"はなぢ", "hanaji"},         {U"みかづき", "mikazuki"},     {U"コーヒー", "koohii"},
+      {U"フォーク", "fooku"},        {U"パーティー", "paatii"},     {U"ざっし", "zasshi"},
+      {U"ぎゅうにゅう", "gyuunyuu"}, {U"おおきい", "ookii"},        {U"ソファ", "sofa"},
+      {U"ウェブ", "webu"},
   };
   for (const auto& [kana, want] : cases) EXPECT_EQ(Romaji(kana), std::optional<std::string>(want)) << want;
   EXPECT_FALSE(Romaji(U"っ").has_value());
@@ -257,7 +262,8 @@ TEST_F(WordFile, FontDrawsEveryCharacter) {
     const auto text = DecodeUtf8(entry.displayText + entry.answer);
     ASSERT_TRUE(text.has_value());
     for (char32_t cp : *text)
-      EXPECT_NE(TTF_GlyphIsProvided32(font, cp), 0) << path << " lacks U+" << std::hex << static_cast<std::uint32_t>(cp) << " of " << entry.displayText;
+      EXPECT_NE(TTF_GlyphIsProvided32(font, cp), 0)
+          << path << " lacks U+" << std::hex << static_cast<std::uint32_t>(cp) << " of " << entry.displayText;
   }
   TTF_CloseFont(font);
   TTF_Quit();
