@@ -1,0 +1,128 @@
+// Images: PNG files become textures; cut images share their source's texture and
+// keep only a rectangle of it.
+#include <SDL_image.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <numbers>
+
+#include "kit/kit.h"
+#include "kit/sdl/encoding.h"
+#include "kit/sdl/handles.h"
+#include "kit/sdl/kit_internal.h"
+#include "kit/sdl/log.h"
+
+namespace kit_sdl {
+namespace {
+
+constexpr int kFirstImage = 1;
+constexpr int kLargestSide = 16384;  // what any renderer of ours can hold as one texture
+
+struct Image {
+  std::shared_ptr<SDL_Texture> texture;
+  SDL_Rect rect;
+};
+
+Handles<Image> images(kFirstImage);
+
+void Failed(const std::string& file, const std::string& why) { LogLine("image " + file + ": " + why); }
+
+// A PNG's size stands in its header; a picture too large for a texture is
+// refused before it is decoded into a few gigabytes.
+bool TooLarge(const std::string& file, std::string& why) {
+  std::FILE* f = std::fopen(file.c_str(), "rb");
+  if (!f) return false;  // IMG_Load says why
+  unsigned char header[24] = {};
+  std::size_t got = std::fread(header, 1, sizeof header, f);
+  std::fclose(f);
+  static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (got < sizeof header || std::memcmp(header, kSignature, sizeof kSignature) != 0) return false;
+  auto be32 = [&](int at) {
+    return (static_cast<unsigned long>(header[at]) << 24) | (static_cast<unsigned long>(header[at + 1]) << 16) |
+           (static_cast<unsigned long>(header[at + 2]) << 8) | header[at + 3];
+  };
+  unsigned long width = be32(16), height = be32(20);
+  if (width <= kLargestSide && height <= kLargestSide) return false;
+  why = "too large (" + std::to_string(width) + " x " + std::to_string(height) + ")";
+  return true;
+}
+
+Image* Drawable(int handle) {
+  if (!Renderer()) return nullptr;
+  Image* image = images.Find(handle);
+  return image && image->texture ? image : nullptr;
+}
+
+void SetBlend(SDL_Texture* texture, int transparent) {
+  SDL_SetTextureBlendMode(texture, transparent ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+}
+
+}  // namespace
+
+void EndImages() { images.Clear(); }
+
+}  // namespace kit_sdl
+
+using kit_sdl::images;
+
+int LoadImageFile(const char* fileName, int) {
+  std::string file = kit_sdl::ToUtf8(fileName);
+  if (!kit_sdl::Renderer()) {
+    kit_sdl::Failed(file, "the kit is not started");
+    return -1;
+  }
+  std::string why;
+  if (kit_sdl::TooLarge(file, why)) {
+    kit_sdl::Failed(file, why);
+    return -1;
+  }
+  SDL_Surface* surface = IMG_Load(file.c_str());
+  if (!surface) {
+    kit_sdl::Failed(file, IMG_GetError());
+    return -1;
+  }
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(kit_sdl::Renderer(), surface);
+  SDL_Rect rect{0, 0, surface->w, surface->h};
+  SDL_FreeSurface(surface);
+  if (!texture) {
+    kit_sdl::Failed(file, kit_sdl::SdlError());
+    return -1;
+  }
+  return images.Add({std::shared_ptr<SDL_Texture>(texture, SDL_DestroyTexture), rect});
+}
+
+int CutSubImage(int x, int y, int width, int height, int sourceHandle) {
+  kit_sdl::Image* source = images.Find(sourceHandle);
+  if (!source || width <= 0 || height <= 0 || x < 0 || y < 0) return -1;
+  // In the source's own coordinates, so cutting a cut stays inside the first cut.
+  const SDL_Rect& from = source->rect;
+  if (static_cast<long long>(x) + width > from.w || static_cast<long long>(y) + height > from.h) return -1;
+  return images.Add({source->texture, SDL_Rect{from.x + x, from.y + y, width, height}});
+}
+
+int DrawImageAt(int x, int y, int handle, int transparent) {
+  kit_sdl::Image* image = kit_sdl::Drawable(handle);
+  if (!image) return -1;
+  kit_sdl::SetBlend(image->texture.get(), transparent);
+  SDL_Rect to{x, y, image->rect.w, image->rect.h};
+  return SDL_RenderCopy(kit_sdl::Renderer(), image->texture.get(), &image->rect, &to) == 0 ? 0 : -1;
+}
+
+int DrawImageRotated(int x, int y, double scale, double angle, int handle, int transparent, int flipX,
+                     int flipY) {
+  kit_sdl::Image* image = kit_sdl::Drawable(handle);
+  if (!image || !std::isfinite(scale) || !std::isfinite(angle)) return -1;
+  kit_sdl::SetBlend(image->texture.get(), transparent);
+  float w = static_cast<float>(image->rect.w * scale);
+  float h = static_cast<float>(image->rect.h * scale);
+  SDL_FRect to{static_cast<float>(x) - w / 2, static_cast<float>(y) - h / 2, w, h};
+  // SDL turns clockwise by degrees about the centre of the target rectangle.
+  double degrees = angle * 180.0 / std::numbers::pi;
+  int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+  return SDL_RenderCopyExF(kit_sdl::Renderer(), image->texture.get(), &image->rect, &to, degrees, nullptr,
+                           static_cast<SDL_RendererFlip>(flip)) == 0
+             ? 0
+             : -1;
+}

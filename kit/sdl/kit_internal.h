@@ -1,0 +1,32 @@
+// What the kit's own files share: the window and renderer, and each concern's
+// start, end and end-of-frame steps, called from screen.cpp.
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+
+namespace kit_sdl {
+
+SDL_Window* Window();  // nullptr while the kit is not started
+SDL_Renderer* Renderer();
+// The widest texture the renderer takes (16384 where it names no limit).
+int MaxTextureWidth();
+// Bumped by every ClearDrawTarget; the text cache ages its entries by it.
+long long FrameNumber();
+
+void StartInput();
+void EndInput();
+void StartSound();  // never fails: no device means silent sound
+void EndSound();
+void StartText();
+void EndText();
+void EndImages();
+void TextFrameDone();
+
+// Gives the window the icon of the embedded resource; false when there is none.
+bool ApplyIcon(SDL_Window* window, int resourceId);
+
+std::string SdlError();
+
+}  // namespace kit_sdl

@@ -1,0 +1,222 @@
+// Images drawn for real and read back: plain, blended, cut and rotated drawing of
+// a small picture, and files that cannot be drawn.
+#include <cmath>
+#include <numbers>
+
+#include "kit/kit.h"
+#include "kit_fixture.h"
+
+namespace kit_test {
+namespace {
+
+constexpr int kW = 16, kH = 8;
+const Rgb kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kWhite{255, 255, 255}, kBlack{0, 0, 0},
+    kGrey{100, 100, 100};
+
+// The test picture, 16 x 8: red left half, green right half, a half-transparent
+// blue 4 x 4 block at the top right and a fully transparent white block at the
+// bottom left.
+Rgba Picture(int x, int y) {
+  if (x >= 12 && y < 4) return {0, 0, 255, 128};
+  if (x < 4 && y >= 4) return {255, 255, 255, 0};
+  return x < 8 ? Rgba{255, 0, 0, 255} : Rgba{0, 255, 0, 255};
+}
+Rgba Grey(int, int) { return {100, 100, 100, 255}; }
+
+// What a pixel of the picture looks like drawn without alpha, and blended over a background.
+Rgb Copied(int x, int y) {
+  Rgba c = Picture(x, y);
+  return {c.r, c.g, c.b};
+}
+Rgb Blended(int x, int y, Rgb under) {
+  Rgba c = Picture(x, y);
+  auto mix = [&](int top, int bottom) { return (top * c.a + bottom * (255 - c.a) + 127) / 255; };
+  return {mix(c.r, under.r), mix(c.g, under.g), mix(c.b, under.b)};
+}
+
+// Picture pixels well inside their block, where any drawing lands on the same colour.
+struct Sample {
+  int x, y;
+};
+constexpr Sample kSamples[] = {{1, 1}, {6, 1}, {9, 2}, {13, 1}, {14, 2}, {1, 5}, {2, 6}, {6, 6}, {10, 6}, {14, 6}};
+
+class ImageDrawing : public StartedKit {
+ protected:
+  void SetUp() override {
+    StartedKit::SetUp();
+    WritePng("picture.png", kW, kH, Picture);
+    WritePng("grey.png", 200, 200, Grey);
+    picture = LoadImageFile("picture.png", 0);
+    grey = LoadImageFile("grey.png", 0);
+    ASSERT_GT(picture, 0);
+    ASSERT_GT(grey, 0);
+    ClearDrawTarget();
+  }
+  int picture = -1, grey = -1;
+};
+
+TEST_F(ImageDrawing, PlainDrawingCopiesEveryPixelWithoutAlpha) {
+  ASSERT_EQ(DrawImageAt(0, 0, grey, 0), 0);
+  ASSERT_EQ(DrawImageAt(10, 20, picture, 0), 0);
+  Screenshot shot;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) EXPECT_EQ(shot.At(10 + x, 20 + y), Copied(x, y)) << x << "," << y;
+  EXPECT_EQ(shot.At(9, 20), kGrey);
+  EXPECT_EQ(shot.At(10 + kW, 20), kGrey);
+  EXPECT_EQ(shot.At(10, 20 + kH), kGrey);
+}
+
+TEST_F(ImageDrawing, TransparentDrawingBlendsByAlpha) {
+  ASSERT_EQ(DrawImageAt(0, 0, grey, 0), 0);
+  ASSERT_EQ(DrawImageAt(10, 20, picture, 1), 0);
+  Screenshot shot;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x)
+      EXPECT_TRUE(Near(shot.At(10 + x, 20 + y), Blended(x, y, kGrey), 2))
+          << x << "," << y << ": " << shot.At(10 + x, 20 + y) << " for " << Blended(x, y, kGrey);
+}
+
+TEST_F(ImageDrawing, CutImageSharesTheSourcePixelsInsideItsRectangle) {
+  int cut = CutSubImage(8, 0, 8, 4, picture);  // green with the blue block
+  ASSERT_GT(cut, 0);
+  int cutOfCut = CutSubImage(4, 0, 4, 4, cut);  // the blue block alone
+  ASSERT_GT(cutOfCut, 0);
+  EXPECT_NE(cut, picture);
+  DrawImageAt(100, 100, cut, 0);
+  DrawImageAt(200, 100, cutOfCut, 0);
+  Screenshot shot;
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 8; ++x) EXPECT_EQ(shot.At(100 + x, 100 + y), Copied(8 + x, y)) << x << "," << y;
+  EXPECT_EQ(shot.At(108, 100), kBlack);
+  EXPECT_EQ(shot.At(100, 104), kBlack);
+  EXPECT_EQ(shot.At(200, 100), kBlue);
+  EXPECT_EQ(shot.At(203, 103), kBlue);
+  EXPECT_EQ(shot.At(204, 100), kBlack);
+}
+
+TEST_F(ImageDrawing, CutOutsideTheSourceFails) {
+  struct Rect {
+    int x, y, w, h;
+  };
+  for (Rect r : {Rect{-1, 0, 4, 4}, Rect{0, -1, 4, 4}, Rect{0, 0, 0, 4}, Rect{0, 0, 4, 0}, Rect{13, 0, 4, 4},
+                 Rect{0, 5, 4, 4}, Rect{0, 0, 17, 8}, Rect{0, 0, 16, 9}, Rect{2147483647, 0, 2, 2}})
+    EXPECT_EQ(CutSubImage(r.x, r.y, r.w, r.h, picture), -1) << r.x << "," << r.y << " " << r.w << "x" << r.h;
+  int whole = CutSubImage(0, 0, kW, kH, picture);
+  EXPECT_GT(whole, 0);
+  EXPECT_EQ(CutSubImage(0, 0, 9, 1, CutSubImage(8, 0, 8, 8, picture)), -1);
+  for (int bad : {0, -1, 999999}) EXPECT_EQ(CutSubImage(0, 0, 1, 1, bad), -1);
+}
+
+struct Turn {
+  const char* name;
+  double angle;
+  double scale;
+  int flipX, flipY;
+};
+
+class ImageRotated : public ImageDrawing, public ::testing::WithParamInterface<Turn> {};
+
+// Where the centre of picture pixel (x, y) lands when drawn centred on (cx, cy):
+// flipped first, then scaled and turned clockwise on the screen (y grows down).
+void Land(const Turn& t, int x, int y, int cx, int cy, int& sx, int& sy) {
+  double u = (x + 0.5 - kW / 2.0) * (t.flipX ? -1 : 1) * t.scale;
+  double v = (y + 0.5 - kH / 2.0) * (t.flipY ? -1 : 1) * t.scale;
+  double c = std::cos(t.angle), s = std::sin(t.angle);
+  sx = static_cast<int>(std::floor(cx + u * c - v * s));
+  sy = static_cast<int>(std::floor(cy + u * s + v * c));
+}
+
+TEST_P(ImageRotated, TurnsAboutTheCentreClockwise) {
+  const Turn& t = GetParam();
+  ASSERT_EQ(DrawImageRotated(400, 250, t.scale, t.angle, picture, 0, t.flipX, t.flipY), 0);
+  Screenshot shot;
+  for (Sample p : kSamples) {
+    int sx = 0, sy = 0;
+    Land(t, p.x, p.y, 400, 250, sx, sy);
+    EXPECT_EQ(shot.At(sx, sy), Copied(p.x, p.y)) << "picture " << p.x << "," << p.y << " at " << sx << "," << sy;
+  }
+  // Nothing far outside the turned picture.
+  double reach = std::hypot(kW, kH) * t.scale / 2 + 2;
+  for (int d : {-1, 1}) {
+    EXPECT_EQ(shot.At(400 + d * static_cast<int>(reach), 250), kBlack);
+    EXPECT_EQ(shot.At(400, 250 + d * static_cast<int>(reach)), kBlack);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ImageRotated, ImageRotated,
+                         ::testing::Values(Turn{"Upright", 0, 1, 0, 0}, Turn{"QuarterTurn", std::numbers::pi / 2, 1, 0, 0},
+                                           Turn{"HalfTurn", std::numbers::pi, 1, 0, 0},
+                                           Turn{"EighthTurn", std::numbers::pi / 4, 2, 0, 0},
+                                           Turn{"Doubled", 0, 2, 0, 0}, Turn{"FlippedX", 0, 1, 1, 0},
+                                           Turn{"FlippedY", 0, 1, 0, 1},
+                                           Turn{"FlippedXQuarterTurn", std::numbers::pi / 2, 1, 1, 0},
+                                           Turn{"FallAngle", 0.17453292519943295 * 7, 1, 0, 0}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(ImageDrawing, RotatedTransparentDrawingLeavesWhatLiesBeneath) {
+  DrawImageAt(300, 150, grey, 0);
+  ASSERT_EQ(DrawImageRotated(400, 250, 1.0, std::numbers::pi / 2, picture, 1, 0, 0), 0);
+  Screenshot shot;
+  // A quarter turn takes the transparent bottom-left block to the top-left.
+  EXPECT_EQ(shot.At(397, 243), kGrey);
+  EXPECT_EQ(shot.At(402, 243), kRed);
+}
+
+TEST_F(ImageDrawing, BadHandlesDrawNothing) {
+  int sound = LoadSoundFile("picture.png", 1, -1);  // not a sound; -1 anyway
+  for (int bad : {0, -1, 12345, sound, picture + 100}) {
+    EXPECT_EQ(DrawImageAt(10, 10, bad, 1), -1) << bad;
+    EXPECT_EQ(DrawImageRotated(100, 100, 1.0, 0.5, bad, 1, 0, 0), -1) << bad;
+  }
+  Screenshot shot;
+  for (int y = 0; y < 200; y += 3)
+    for (int x = 0; x < 200; x += 3) ASSERT_EQ(shot.At(x, y), kBlack) << x << "," << y;
+}
+
+TEST_F(ImageDrawing, ClearDrawTargetClearsToBlack) {
+  DrawImageAt(0, 0, grey, 0);
+  ClearDrawTarget();
+  Screenshot shot;
+  EXPECT_EQ(shot.At(50, 50), kBlack);
+}
+
+struct BadFile {
+  const char* name;
+  const char* file;
+  std::string bytes;  // not written when empty and named "missing"
+};
+
+class ImageFiles : public StartedKit, public ::testing::WithParamInterface<BadFile> {};
+
+TEST_P(ImageFiles, BadFileGivesMinusOneAndALogLine) {
+  const BadFile& f = GetParam();
+  if (std::string(f.name) != "Missing") WriteBytes(f.file, f.bytes);
+  EXPECT_EQ(LoadImageFile(f.file, 0), -1);
+  std::string log = ReadFile("Log.txt");
+  EXPECT_NE(log.find(std::string("image ") + f.file + ": "), std::string::npos) << log;
+  EXPECT_EQ(PumpMessages(), 0);
+}
+
+const std::string kSignature = "\x89PNG\r\n\x1A\n";
+// A PNG header claiming 100000 x 100000 pixels.
+const std::string kHugeHeader = kSignature + std::string("\0\0\0\x0DIHDR\0\x01\x86\xA0\0\x01\x86\xA0\x08\x06\0\0\0", 21);
+
+INSTANTIATE_TEST_SUITE_P(ImageFiles, ImageFiles,
+                         ::testing::Values(BadFile{"Missing", "nothere.png", ""},
+                                           BadFile{"Empty", "empty.png", ""},
+                                           BadFile{"TextFile", "text.png", "not a picture at all\n"},
+                                           BadFile{"CutOffPng", "cut.png", kSignature + std::string("\0\0\0\x0DIH", 7)},
+                                           BadFile{"HugePng", "huge.png", kHugeHeader}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+class ImageHandles : public StartedKit {};
+
+TEST_F(ImageHandles, AreNeverZero) {
+  WritePng("one.png", 1, 1, [](int, int) { return Rgba{1, 2, 3, 255}; });
+  int first = LoadImageFile("one.png", 0);
+  EXPECT_GT(first, 0);
+  EXPECT_GT(CutSubImage(0, 0, 1, 1, first), first);
+}
+
+}  // namespace
+}  // namespace kit_test

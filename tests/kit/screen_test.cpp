@@ -1,0 +1,197 @@
+// The window: settings kept until StartKit, the Shift-JIS title, the icon, the
+// log, and what happens without a display; the message box with and without one.
+#include <SDL.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "kit/kit.h"
+#include "kit/sdl/icon_table.h"
+#include "kit/sdl/probe.h"
+#include "kit/win.h"
+#include "kit_fixture.h"
+// After GoogleTest, whose names Xlib's macros would clash with.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+namespace kit_test {
+namespace {
+
+const char* const kTitleShiftJis = "\x83\x4A\x83\x69\x83\x67\x83\x72\x83\x51\x81\x5B\x83\x80";
+
+class NoDisplay : public KitTest {
+ protected:
+  void SetUp() override {
+    KitTest::SetUp();
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("SDL_VIDEODRIVER");
+  }
+};
+
+TEST_F(NoDisplay, StartKitGivesMinusOneAndSaysWhyInTheLog) {
+  EXPECT_EQ(StartKit(), -1);
+  EXPECT_EQ(kit_sdl::probe::Window(), nullptr);
+  std::string log = ReadFile("Log.txt");
+  EXPECT_NE(log.find("kit start"), std::string::npos) << log;
+  EXPECT_NE(log.find("no window"), std::string::npos) << log;
+  // Nothing that needs the window works, and nothing crashes.
+  EXPECT_EQ(LoadImageFile("missing.png", 0), -1);
+  EXPECT_EQ(DrawStringDefault(0, 0, "a", 0, 0), -1);
+  EXPECT_EQ(PumpMessages(), -1);
+  EXPECT_EQ(ClearDrawTarget(), -1);
+}
+
+TEST_F(NoDisplay, MessageBoxWritesItsTextToTheErrorStream) {
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(MessageBoxA(nullptr, "LOAD FILE ERROR", "MESSAGE", MB_OK), 1);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "LOAD FILE ERROR\n");
+}
+
+TEST_F(NoDisplay, SleepWorksWithoutTheKit) {
+  int before = GetMilliseconds();
+  Sleep(20);
+  EXPECT_GE(GetMilliseconds() - before, 20);
+}
+
+class Screen : public KitTest {};
+
+TEST_F(Screen, ShiftJisTitleGivenBeforeStartShowsInUtf8) {
+  SetWindowTitle(kTitleShiftJis);  // as the game does: title first, UTF-8 later
+  SetCharEncoding(65001);
+  ASSERT_EQ(StartKit(), 0);
+  EXPECT_STREQ(SDL_GetWindowTitle(kit_sdl::probe::Window()), "カナトビゲーム");
+  XClient x;
+  ASSERT_NE(x.display(), nullptr);
+  EXPECT_EQ(x.Property(x.GameWindow(), "_NET_WM_NAME"), "カナトビゲーム");
+}
+
+TEST_F(Screen, TitleSetWhileRunningIsReadInTheCurrentCode) {
+  ASSERT_EQ(StartKit(), 0);
+  SetCharEncoding(65001);
+  SetWindowTitle("カナ");
+  EXPECT_STREQ(SDL_GetWindowTitle(kit_sdl::probe::Window()), "カナ");
+}
+
+TEST_F(Screen, ScreenModeBeforeStartSizesTheWindow) {
+  struct Mode {
+    int w, h;
+  };
+  for (Mode mode : {Mode{800, 500}, Mode{640, 480}}) {
+    SetScreenMode(mode.w, mode.h, 32, 60);
+    ChangeWindowMode(1);
+    ASSERT_EQ(StartKit(), 0);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(kit_sdl::probe::Window(), &w, &h);
+    EXPECT_EQ(w, mode.w);
+    EXPECT_EQ(h, mode.h);
+    Screenshot shot;
+    EXPECT_EQ(shot.width, mode.w);
+    EXPECT_EQ(shot.height, mode.h);
+    EndKit();
+  }
+  SetScreenMode(800, 500, 32, 60);
+}
+
+TEST_F(Screen, LogNamesStartRendererAndEnd) {
+  ASSERT_EQ(StartKit(), 0);
+  std::string renderer = kit_sdl::probe::RendererName();
+  EndKit();
+  std::string log = ReadFile("Log.txt");
+  EXPECT_NE(log.find("kit start"), std::string::npos) << log;
+  EXPECT_NE(log.find("renderer: " + renderer), std::string::npos) << log;
+  EXPECT_NE(log.find("kit end"), std::string::npos) << log;
+  // No render node under Xvfb here, so unless told otherwise the kit draws in software.
+  if (!std::getenv("KANATOBI_RENDERER") && !std::filesystem::exists("/dev/dri")) {
+    EXPECT_EQ(renderer, "software");
+  }
+}
+
+TEST_F(Screen, KitStartsAgainAfterItsEnd) {
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_EQ(StartKit(), 0);
+    EXPECT_EQ(PumpMessages(), 0);
+    EXPECT_EQ(ClearDrawTarget(), 0);
+    EXPECT_EQ(PresentFrame(), 0);
+    EXPECT_EQ(EndKit(), 0);
+  }
+}
+
+TEST_F(Screen, IconResourceGivesTheWindowAnIconWhenTheBuildHasOne) {
+  SetWindowIconResource(101);
+  ASSERT_EQ(StartKit(), 0);
+  XClient x;
+  std::string icon = x.Property(x.GameWindow(), "_NET_WM_ICON");
+  bool embedded = false;
+  for (const auto& image : kit_sdl::IconImages()) embedded = embedded || image.resourceId == 101;
+  if (!embedded) {
+    // A build without icon images is no failure: the window just has none.
+    EXPECT_EQ(SetWindowIconResource(101), -1);
+    GTEST_SKIP() << "no icon images under res/icon in this build";
+  }
+  ASSERT_GE(icon.size(), 2 * sizeof(long));
+  const long* words = reinterpret_cast<const long*>(icon.data());
+  EXPECT_TRUE(words[0] == 48 || words[0] == 32) << words[0];
+  EXPECT_EQ(words[0], words[1]);
+  EXPECT_EQ(SetWindowIconResource(101), 0);
+}
+
+TEST_F(Screen, UnknownIconResourceFailsQuietly) {
+  ASSERT_EQ(StartKit(), 0);
+  EXPECT_EQ(SetWindowIconResource(999), -1);
+  EXPECT_EQ(PumpMessages(), 0);
+}
+
+TEST_F(Screen, CursorAndTargetCallsWork) {
+  ASSERT_EQ(StartKit(), 0);
+  EXPECT_EQ(SetCursorShown(0), 0);
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+  EXPECT_EQ(MoveCursorTo(0, 0), 0);
+  EXPECT_EQ(SeedKitRandom(10), 0);
+  EXPECT_EQ(SetDrawTarget(-2), 0);
+  EXPECT_EQ(SetDrawTarget(5), -1);
+}
+
+// Finds a top-level window whose _NET_WM_NAME is the caption, as a player would see it.
+Window FindBox(XClient& x, const std::string& caption) {
+  Window root = DefaultRootWindow(x.display()), parent = 0, *children = nullptr;
+  unsigned int count = 0;
+  Window found = 0;
+  if (XQueryTree(x.display(), root, &root, &parent, &children, &count)) {
+    for (unsigned int i = 0; i < count && !found; ++i)
+      if (x.Property(children[i], "_NET_WM_NAME") == caption) found = children[i];
+    XFree(children);
+  }
+  return found;
+}
+
+TEST(MessageBox, ShowsCaptionAndClosesOnReturn) {
+  SetCharEncoding(932);
+  std::atomic<bool> seen{false};
+  std::thread closer([&] {
+    XClient x;
+    for (int i = 0; i < 400 && !seen; ++i) {
+      Window box = FindBox(x, "メッセージ");
+      XWindowAttributes attributes{};
+      if (box && XGetWindowAttributes(x.display(), box, &attributes) && attributes.map_state == IsViewable) {
+        seen = true;
+        SDL_Delay(100);  // the box takes its keys once it is drawn
+        XSetInputFocus(x.display(), box, RevertToPointerRoot, CurrentTime);
+        x.Key(XK_Return, true);
+        x.Key(XK_Return, false);
+      }
+      SDL_Delay(10);
+    }
+  });
+  // "メッセージ" in Shift-JIS, as the kit reads it before UTF-8 is chosen.
+  int pressed = MessageBoxA(nullptr, "LOAD FILE ERROR", "\x83\x81\x83\x62\x83\x5A\x81\x5B\x83\x57", MB_OK);
+  closer.join();
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(pressed, 1);
+}
+
+}  // namespace
+}  // namespace kit_test
