@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: setup build play test sanitize bench data clean
+.PHONY: setup build play test sanitize fuzz bench data clean
 
 setup:
 	@bash scripts/setup
@@ -24,6 +24,16 @@ sanitize: setup
 	cmake --build build-sanitize -j $(JOBS)
 	cd build-sanitize && ctest --output-on-failure -j $(JOBS)
 
+# The word-list reader under libFuzzer (clang) for FUZZ_SECONDS; new inputs it
+# finds go to build-fuzz/corpus, the committed cases are read from tests/hardening/corpus.
+FUZZ_SECONDS ?= 60
+fuzz: setup
+	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DKANATOBI_FUZZ=ON -DKANATOBI_BENCH=OFF $(CMAKE_FLAGS)
+	cmake --build build-fuzz -j $(JOBS) --target word_list_fuzz
+	mkdir -p build-fuzz/corpus
+	build-fuzz/tests/hardening/word_list_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=1024 \
+	  -dict=tests/hardening/words.dict -print_final_stats=1 build-fuzz/corpus tests/hardening/corpus
+
 bench: build
 	cmake --build $(BUILD) -j $(JOBS) --target bench_all
 	cd $(BUILD) && cmake --build . --target run_bench
@@ -32,4 +42,4 @@ data:
 	bash tools/make_data
 
 clean:
-	rm -rf $(BUILD) build-sanitize
+	rm -rf $(BUILD) build-sanitize build-fuzz
