@@ -22,7 +22,7 @@ TEST(Background, FillsTheWindow) {
 // rows where the screens write (question and entry, title, level, prompt) mid to dark.
 TEST(Background, TextRowsStayDarkEnoughForWhiteText) {
   const RgbaImage back = LoadRgba(DataFile("back2.png"));
-  ASSERT_TRUE(back.Loaded());
+  ASSERT_TRUE(back.Loaded() && back.width >= 800 && back.height >= 500);
   for (const Region& r : {Region{30, 80, 800, 190}, Region{285, 150, 600, 190}, Region{285, 320, 600, 360},
                           Region{300, 400, 600, 440}}) {
     int bright = 0;
@@ -42,7 +42,7 @@ TEST(Background, TextRowsStayDarkEnoughForWhiteText) {
 // Below the floor the runner falls into a chasm: darker the deeper it goes.
 TEST(Background, ChasmDarkensWithDepth) {
   const RgbaImage back = LoadRgba(DataFile("back2.png"));
-  ASSERT_TRUE(back.Loaded());
+  ASSERT_TRUE(back.Loaded() && back.width >= 800 && back.height >= 500);
   auto band = [&](int y0, int y1) {
     double sum = 0;
     for (int y = y0; y < y1; ++y)

@@ -59,6 +59,9 @@ class SpriteSheet : public ::testing::Test {
     return static_cast<double>(clear) / (c.w * c.h);
   }
 
+  // Every test reads pixels of the cuts: a sheet too small for them fails first, and reads nothing.
+  static bool HoldsCuts() { return sheet_->Loaded() && sheet_->width >= 288 && sheet_->height >= 160; }
+
   static RgbaImage* sheet_;
 };
 
@@ -71,7 +74,7 @@ TEST_F(SpriteSheet, HoldsEveryCut) {
 }
 
 TEST_F(SpriteSheet, EveryCutButTheGoneTileShowsSomething) {
-  ASSERT_TRUE(sheet_->Loaded());
+  ASSERT_TRUE(HoldsCuts());
   for (int entry = 0; entry < kEntries; ++entry) {
     if (entry == kGoneTile) continue;
     // a runner frame is a figure on a clear ground, a tile at least a visible fragment
@@ -81,7 +84,7 @@ TEST_F(SpriteSheet, EveryCutButTheGoneTileShowsSomething) {
 }
 
 TEST_F(SpriteSheet, RunnerFramesAreFiguresOnClearGround) {
-  ASSERT_TRUE(sheet_->Loaded());
+  ASSERT_TRUE(HoldsCuts());
   for (int entry = 0; entry < 6; ++entry) {
     const Cut c = CutOf(entry);
     EXPECT_LT(OpaqueShare(entry), 0.5) << "entry " << entry;
@@ -92,7 +95,7 @@ TEST_F(SpriteSheet, RunnerFramesAreFiguresOnClearGround) {
 
 // Drawn at y = 196 the frame's bottom row is y = 259: the feet stand on the floor at 260.
 TEST_F(SpriteSheet, RunnerFramesStandOnTheBottomRows) {
-  ASSERT_TRUE(sheet_->Loaded());
+  ASSERT_TRUE(HoldsCuts());
   for (int entry = 0; entry < 6; ++entry) {
     const Cut c = CutOf(entry);
     int lowest = -1;
@@ -104,7 +107,7 @@ TEST_F(SpriteSheet, RunnerFramesStandOnTheBottomRows) {
 }
 
 TEST_F(SpriteSheet, RunnerFramesAllDiffer) {
-  ASSERT_TRUE(sheet_->Loaded());
+  ASSERT_TRUE(HoldsCuts());
   std::set<std::vector<std::uint8_t>> frames;
   for (int entry = 0; entry < 6; ++entry) frames.insert(Pixels(entry));
   EXPECT_EQ(frames.size(), 6u);
@@ -112,7 +115,7 @@ TEST_F(SpriteSheet, RunnerFramesAllDiffer) {
 
 // The runner walks on the top rows of the end pieces and the intact tile: no holes there.
 TEST_F(SpriteSheet, FloorPiecesAreSolidOnTop) {
-  ASSERT_TRUE(sheet_->Loaded());
+  ASSERT_TRUE(HoldsCuts());
   for (int entry : {6, 7, 8, kIntactTile}) {
     const Cut c = CutOf(entry);
     for (int y = c.y; y < c.y + 4; ++y)
@@ -124,13 +127,13 @@ TEST_F(SpriteSheet, FloorPiecesAreSolidOnTop) {
 }
 
 TEST_F(SpriteSheet, GoneTileIsMostlyClearAndUnlikeTheIntactOne) {
-  ASSERT_TRUE(sheet_->Loaded());
+  ASSERT_TRUE(HoldsCuts());
   EXPECT_GT(ClearShare(kGoneTile), 0.95);
   EXPECT_NE(Pixels(kGoneTile), Pixels(kIntactTile));
 }
 
 TEST_F(SpriteSheet, CrumblingFramesAllDiffer) {
-  ASSERT_TRUE(sheet_->Loaded());
+  ASSERT_TRUE(HoldsCuts());
   for (int a = kFirstCrumble; a <= kGoneTile; ++a)
     for (int b = a + 1; b <= kGoneTile; ++b)
       EXPECT_NE(Pixels(a), Pixels(b)) << "entries " << a << " and " << b;
@@ -140,7 +143,7 @@ TEST_F(SpriteSheet, CrumblingFramesAllDiffer) {
 // A crumbling tile loses stone as it goes: each frame holds no more than the one before, give or
 // take the few pixels a falling piece moves into, and the last ones hold far less than the first.
 TEST_F(SpriteSheet, CrumblingFramesLoseStone) {
-  ASSERT_TRUE(sheet_->Loaded());
+  ASSERT_TRUE(HoldsCuts());
   double before = OpaqueShare(kIntactTile);
   for (int entry = kFirstCrumble; entry <= kGoneTile; ++entry) {
     const double now = OpaqueShare(entry);
