@@ -69,7 +69,8 @@ def correct(rng):
     for k, (start, freq) in enumerate([(0.0, 1046.5), (0.07, 1318.5), (0.14, 1568.0)]):
         n0 = int(start * RATE)
         t = total[: total.size - n0]
-        out[n0:] += bell(t, freq, 0.12 + 0.08 * k) * (0.8 + 0.1 * k)
+        # a 3 ms strike, so a note starts without a click
+        out[n0:] += bell(t, freq, 0.12 + 0.08 * k) * (0.8 + 0.1 * k) * np.minimum(1, t / 0.003)
     return fade(out, 0.001, 0.05), 0.7
 
 
