@@ -503,8 +503,10 @@ void E2eTest::Keep(const Picture& shot, const std::string& name) const {
   const char* dir = std::getenv("KANATOBI_E2E_SHOTS");
   if (!dir || !*dir) return;
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  const std::string test = info ? std::string(info->test_suite_name()) + "." + info->name() + "." : "";
-  shot.Save(std::filesystem::path(dir) / (test + name + ".png"));
+  std::string file = (info ? std::string(info->test_suite_name()) + "." + info->name() + "." : "") + name + ".png";
+  for (char& c : file)
+    if (c == '/') c = '_';
+  shot.Save(std::filesystem::path(dir) / file);
 }
 
 }  // namespace e2e
