@@ -2,10 +2,8 @@
 // log, and what happens without a display; the message box with and without one.
 #include <SDL.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <filesystem>
-#include <thread>
 
 #include "kit/kit.h"
 #include "kit/sdl/icon_table.h"
@@ -155,42 +153,35 @@ TEST_F(Screen, CursorAndTargetCallsWork) {
   EXPECT_EQ(SetDrawTarget(5), -1);
 }
 
-// Finds a top-level window whose _NET_WM_NAME is the caption, as a player would see it.
-Window FindBox(XClient& x, const std::string& caption) {
-  Window root = DefaultRootWindow(x.display()), parent = 0, *children = nullptr;
-  unsigned int count = 0;
-  Window found = 0;
-  if (XQueryTree(x.display(), root, &root, &parent, &children, &count)) {
-    for (unsigned int i = 0; i < count && !found; ++i)
-      if (x.Property(children[i], "_NET_WM_NAME") == caption) found = children[i];
-    XFree(children);
-  }
-  return found;
-}
+// The box is closed from another process, as a player would: SDL shows it from a
+// forked child, and a thread of ours talking to the X server at that moment could
+// leave a lock taken in the child. The closer finds the box by its caption
+// (xprop reads the UTF-8 _NET_WM_NAME), focuses it and sends Return until it is gone.
+const char* const kCloser = R"(
+for i in $(seq 150); do
+  [ -f done ] && exit 0
+  for wid in $(xwininfo -root -children | awk '/^ +0x/ {print $1}'); do
+    if xprop -id "$wid" _NET_WM_NAME 2>/dev/null | grep -q '"メッセージ"'; then
+      echo "$wid" > seen
+      sleep 0.2
+      xdotool windowfocus --sync "$wid" key Return 2>/dev/null
+    fi
+  done
+  sleep 0.1
+done
+)";
 
 TEST(MessageBox, ShowsCaptionAndClosesOnReturn) {
   SetCharEncoding(932);
-  std::atomic<bool> seen{false};
-  std::thread closer([&] {
-    XClient x;
-    for (int i = 0; i < 400 && !seen; ++i) {
-      Window box = FindBox(x, "メッセージ");
-      XWindowAttributes attributes{};
-      if (box && XGetWindowAttributes(x.display(), box, &attributes) && attributes.map_state == IsViewable) {
-        seen = true;
-        SDL_Delay(100);  // the box takes its keys once it is drawn
-        XSetInputFocus(x.display(), box, RevertToPointerRoot, CurrentTime);
-        x.Key(XK_Return, true);
-        x.Key(XK_Return, false);
-      }
-      SDL_Delay(10);
-    }
-  });
+  std::filesystem::remove("seen");
+  std::filesystem::remove("done");
+  WriteBytes("closer.sh", kCloser);
+  ASSERT_EQ(std::system("sh closer.sh >/dev/null 2>&1 &"), 0);
   // "メッセージ" in Shift-JIS, as the kit reads it before UTF-8 is chosen.
   int pressed = MessageBoxA(nullptr, "LOAD FILE ERROR", "\x83\x81\x83\x62\x83\x5A\x81\x5B\x83\x57", MB_OK);
-  closer.join();
-  EXPECT_TRUE(seen);
+  WriteBytes("done", "");
   EXPECT_EQ(pressed, 1);
+  EXPECT_TRUE(std::filesystem::exists("seen")) << "no window with the caption in UTF-8";
 }
 
 }  // namespace
