@@ -63,13 +63,15 @@ void ReadWords(Scene& s) {
   std::string line;
   while (std::getline(in, line)) {
     const auto comma = line.find(',');
-    if (comma != std::string::npos && comma + 1 < line.size()) s.words.emplace_back(line.substr(0, comma), line.substr(comma + 1));
+    if (comma != std::string::npos && comma + 1 < line.size())
+      s.words.emplace_back(line.substr(0, comma), line.substr(comma + 1));
   }
 }
 
 bool Open(Scene& s) {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
-  s.window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 800, 500, SDL_WINDOW_SHOWN);
+  s.window =
+      SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 800, 500, SDL_WINDOW_SHOWN);
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   s.renderer = s.window ? SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
   if (!s.renderer) return false;
@@ -80,8 +82,10 @@ bool Open(Scene& s) {
   // The background is opaque: copied, not blended, as a plain program would.
   SDL_SetTextureBlendMode(s.background, SDL_BLENDMODE_NONE);
   ReadWords(s);
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
-    for (const char* name : {"sound_keyin.mp3", "sound_correct.mp3", "sound_incorrect.mp3", "sound_fall.mp3", "sound_clear.mp3"})
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
+      Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
+    for (const char* name :
+         {"sound_keyin.mp3", "sound_correct.mp3", "sound_incorrect.mp3", "sound_fall.mp3", "sound_clear.mp3"})
       s.sounds.push_back(Mix_LoadWAV(name));
   }
   if (TTF_Init() != 0) return false;
@@ -144,7 +148,9 @@ void DrawTexts(const Scene& s, const std::vector<PlacedText>& texts) {
 // The three screens as the game draws them, texts cached as the kit caches them.
 struct Screens {
   explicit Screens(const Scene& scene) : s(scene) {
-    title = {{285, 150, Rasterise(s, "\xe3\x82\xab\xe3\x83\x8a\xe3\x83\x88\xe3\x83\x93\xe3\x82\xb2\xe3\x83\xbc\xe3\x83\xa0")},
+    title = {{285, 150,
+              Rasterise(
+                  s, "\xe3\x82\xab\xe3\x83\x8a\xe3\x83\x88\xe3\x83\x93\xe3\x82\xb2\xe3\x83\xbc\xe3\x83\xa0")},
              {285, 320, Rasterise(s, "[L]evel: EASY")},
              {300, 400, Rasterise(s, "game [S]tart")}};
     play = {{30, 80, Rasterise(s, "Q.")},
@@ -203,9 +209,12 @@ int main(int argc, char** argv) {
     const std::string screen = argv[2];
     const int runs = std::atoi(argv[3]), frames = std::atoi(argv[4]);
     int step = 0;
-    if (screen == "title") bench::TimeFrames([&] { screens.Title(); }, 60, runs, frames);
-    else if (screen == "play") bench::TimeFrames([&] { screens.Play(); }, 60, runs, frames);
-    else bench::TimeFrames([&] { screens.Fall(step++); }, 60, runs, frames);
+    if (screen == "title")
+      bench::TimeFrames([&] { screens.Title(); }, 60, runs, frames);
+    else if (screen == "play")
+      bench::TimeFrames([&] { screens.Play(); }, 60, runs, frames);
+    else
+      bench::TimeFrames([&] { screens.Fall(step++); }, 60, runs, frames);
     return 0;
   }
 

@@ -91,7 +91,8 @@ std::string Finish(Child& c, int* status = nullptr) {
   std::string out;
   char buffer[4096];
   ssize_t n;
-  while (c.out >= 0 && (n = read(c.out, buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<std::size_t>(n));
+  while (c.out >= 0 && (n = read(c.out, buffer, sizeof buffer)) > 0)
+    out.append(buffer, static_cast<std::size_t>(n));
   if (c.out >= 0) close(c.out);
   int s = 0;
   waitpid(c.pid, &s, 0);
@@ -128,7 +129,8 @@ double Field(const std::string& out, const std::string& name) {
 }
 
 fs::path MakeWorkDir(const char* what) {
-  std::string pattern = (fs::temp_directory_path() / (std::string("kanatobi-bench-") + what + "-XXXXXX")).string();
+  std::string pattern =
+      (fs::temp_directory_path() / (std::string("kanatobi-bench-") + what + "-XXXXXX")).string();
   if (!mkdtemp(pattern.data())) {
     std::perror("mkdtemp");
     std::exit(1);
@@ -141,20 +143,23 @@ fs::path MakeWorkDir(const char* what) {
 
 void Row(const char* what, double game, double limit, const char* unit, double goal) {
   const double ratio = limit > 0 ? game / limit : 0;
-  std::printf("  %-22s %9.3f %-3s  limit %9.3f %-3s  ratio %5.2f  (goal <= %.2f: %s)\n", what, game, unit, limit, unit,
-              ratio, goal, ratio <= goal ? "met" : "MISSED");
+  std::printf("  %-22s %9.3f %-3s  limit %9.3f %-3s  ratio %5.2f  (goal <= %.2f: %s)\n", what, game, unit,
+              limit, unit, ratio, goal, ratio <= goal ? "met" : "MISSED");
 }
 
 // --- frame cost ---
 
 void FrameCost(const fs::path& dir) {
-  std::printf("\nFrame cost: main-thread CPU a frame, clear to present, median of %d rounds x 3 runs x 100 frames\n",
-              kRounds);
+  std::printf(
+      "\nFrame cost: main-thread CPU a frame, clear to present, median of %d rounds x 3 runs x 100 frames\n",
+      kRounds);
   for (const char* screen : {"title", "play", "fall"}) {
     std::vector<double> game, bare;
     for (int r = 0; r < kRounds; ++r) {
-      game.push_back(bench::Median(Numbers(Run({KANATOBI_GAME_FRAMES, screen, "3", "100"}, dir), "frame_us")));
-      bare.push_back(bench::Median(Numbers(Run({KANATOBI_BARE_SCENE, "frames", screen, "3", "100"}, dir), "frame_us")));
+      game.push_back(
+          bench::Median(Numbers(Run({KANATOBI_GAME_FRAMES, screen, "3", "100"}, dir), "frame_us")));
+      bare.push_back(
+          bench::Median(Numbers(Run({KANATOBI_BARE_SCENE, "frames", screen, "3", "100"}, dir), "frame_us")));
     }
     Row(screen, bench::Median(game), bench::Median(bare), "us", 1.25);
   }
@@ -168,8 +173,10 @@ double StartUpMs(const std::vector<std::string>& args, const fs::path& dir) {
   const fs::path mark = dir / "present.txt";
   fs::remove(mark);
   const double t0 = bench::Wall();
-  Run(args, dir, {{"LD_PRELOAD", KANATOBI_PRESENT_PROBE}, {"BENCH_PRESENT_FILE", mark.string()},
-                  {"BENCH_EXIT_AFTER_PRESENT", "1"}});
+  Run(args, dir,
+      {{"LD_PRELOAD", KANATOBI_PRESENT_PROBE},
+       {"BENCH_PRESENT_FILE", mark.string()},
+       {"BENCH_EXIT_AFTER_PRESENT", "1"}});
   const std::string ns = ReadAll(mark);
   if (ns.empty()) return -1;
   return (std::atof(ns.c_str()) * 1e-9 - t0) * 1e3;
@@ -177,7 +184,8 @@ double StartUpMs(const std::vector<std::string>& args, const fs::path& dir) {
 
 void StartUp(const fs::path& dir) {
   const int rounds = 2 * kRounds + 1;
-  std::printf("\nStart-up: process start to the first presented title frame, median of %d alternating runs\n", rounds);
+  std::printf("\nStart-up: process start to the first presented title frame, median of %d alternating runs\n",
+              rounds);
   std::vector<double> game, bare;
   StartUpMs({KANATOBI_PROGRAM}, dir);  // warms the file and font caches for both
   StartUpMs({KANATOBI_BARE_SCENE, "start"}, dir);
@@ -186,9 +194,9 @@ void StartUp(const fs::path& dir) {
     bare.push_back(StartUpMs({KANATOBI_BARE_SCENE, "start"}, dir));
   }
   Row("kanatobi", bench::Median(game), bench::Median(bare), "ms", 1.3);
-  std::printf("  %-22s %9.3f ms  (goal < 200 ms: %s); fastest %.1f ms, slowest %.1f ms\n", "median", bench::Median(game),
-              bench::Median(game) < 200 ? "met" : "MISSED", *std::min_element(game.begin(), game.end()),
-              *std::max_element(game.begin(), game.end()));
+  std::printf("  %-22s %9.3f ms  (goal < 200 ms: %s); fastest %.1f ms, slowest %.1f ms\n", "median",
+              bench::Median(game), bench::Median(game) < 200 ? "met" : "MISSED",
+              *std::min_element(game.begin(), game.end()), *std::max_element(game.begin(), game.end()));
   const std::string log = ReadAll(dir / "Log.txt");
   const auto at = log.find("renderer:");
   if (at != std::string::npos) std::printf("  kit's %s\n", log.substr(at, log.find('\n', at) - at).c_str());
@@ -248,14 +256,19 @@ IdleFigures IdleOf(const std::vector<std::string>& args, const fs::path& dir, in
 
 void Idle(const fs::path& dir) {
   const int seconds = EnvInt("KANATOBI_BENCH_IDLE_SECONDS", 20);
-  std::printf("\nIdle: whole-process CPU on the title over %d s (after 2 s to settle), one program at a time\n", seconds);
+  std::printf(
+      "\nIdle: whole-process CPU on the title over %d s (after 2 s to settle), one program at a time\n",
+      seconds);
   const IdleFigures g = IdleOf({KANATOBI_PROGRAM}, dir, seconds);
   const IdleFigures b = IdleOf({KANATOBI_BARE_SCENE, "idle"}, dir, seconds);
   const double gMb = static_cast<double>(g.peakKb) / 1024, bMb = static_cast<double>(b.peakKb) / 1024;
-  std::printf("  %-22s %6.2f %% of a core (each second %.2f to %.2f %%), peak resident %.1f MB  (goals <= 1.5 %%: %s, <= 40 MB: %s)\n",
-              "kanatobi", g.percent, g.lowest, g.highest, gMb, g.percent <= 1.5 ? "met" : "MISSED", gMb <= 40 ? "met" : "MISSED");
-  std::printf("  %-22s %6.2f %% of a core (each second %.2f to %.2f %%), peak resident %.1f MB\n", "bare SDL program",
-              b.percent, b.lowest, b.highest, bMb);
+  std::printf(
+      "  %-22s %6.2f %% of a core (each second %.2f to %.2f %%), peak resident %.1f MB  (goals <= 1.5 %%: "
+      "%s, <= 40 MB: %s)\n",
+      "kanatobi", g.percent, g.lowest, g.highest, gMb, g.percent <= 1.5 ? "met" : "MISSED",
+      gMb <= 40 ? "met" : "MISSED");
+  std::printf("  %-22s %6.2f %% of a core (each second %.2f to %.2f %%), peak resident %.1f MB\n",
+              "bare SDL program", b.percent, b.lowest, b.highest, bMb);
   std::printf("  (the X server's share of presenting the frames is counted in neither)\n");
 }
 
@@ -282,7 +295,8 @@ void WordListFigures() {
     const int runs = count < 100000 ? 31 : 7;
     std::vector<double> rounds;
     for (int r = 0; r < kRounds; ++r)
-      rounds.push_back(bench::Median(Numbers(Run({KANATOBI_WORD_LIST_BENCH, "time", std::to_string(runs)}, dir), "ns_per_line")));
+      rounds.push_back(bench::Median(
+          Numbers(Run({KANATOBI_WORD_LIST_BENCH, "time", std::to_string(runs)}, dir), "ns_per_line")));
     nsPerLine[count] = bench::Median(rounds);
     std::vector<double> peaks;
     for (int r = 0; r < 3; ++r) {
@@ -290,9 +304,11 @@ void WordListFigures() {
       peaks.push_back((Field(mem, "hwm_kb") - Field(mem, "rss_before_kb")) * 1024);
     }
     const double peak = bench::Median(peaks);
-    std::printf("  %9d lines (%.2f MB): %7.1f ns a line, load %8.2f ms; peak memory %.2f MB = %.2f x the file (goal <= 3: %s)\n",
-                count, bytes / 1e6, nsPerLine[count], nsPerLine[count] * count * 1e-6, peak / 1e6, peak / bytes,
-                peak / bytes <= 3 ? "met" : "MISSED");
+    std::printf(
+        "  %9d lines (%.2f MB): %7.1f ns a line, load %8.2f ms; peak memory %.2f MB = %.2f x the file (goal "
+        "<= 3: %s)\n",
+        count, bytes / 1e6, nsPerLine[count], nsPerLine[count] * count * 1e-6, peak / 1e6, peak / bytes,
+        peak / bytes <= 3 ? "met" : "MISSED");
     fs::remove_all(dir);
   }
   const double a = nsPerLine[10000], b = nsPerLine[1000000];

@@ -28,7 +28,7 @@ class BadFile : public E2eTest, public ::testing::WithParamInterface<LoadFailure
 TEST_P(BadFile, ShowsTheLoadFailureBoxAndEndsWhenItIsClosed) {
   const LoadFailure& c = GetParam();
   c.spoil(game);
-  game.Start();
+  game.Start({{"LSAN_OPTIONS", LeakOptions(true)}});
   // SDL's box carries its caption in _NET_WM_NAME (UTF-8), where xdotool cannot find it.
   const XWindow box = x.WaitForWindow("MESSAGE", Ms(15000));
   ASSERT_NE(box, 0u) << "no message box; stderr: " << game.Stderr() << "\nLog.txt:\n" << game.Log();
@@ -49,12 +49,14 @@ INSTANTIATE_TEST_SUITE_P(
     Files, BadFile,
     ::testing::Values(
         LoadFailure{"NoWordList", [](const Game& g) { g.Remove("words.txt"); }, kCannotOpenWords, ""},
-        LoadFailure{"JunkSpriteSheet", [](const Game& g) { g.Write("pattern.png", "this is no picture\n"); }, "",
-                    "pattern.png"},
-        LoadFailure{"TruncatedBackground",
-                    [](const Game& g) { g.Write("back2.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16)); }, "",
-                    "back2.png"},
-        LoadFailure{"NoClearSound", [](const Game& g) { g.Remove("sound_clear.mp3"); }, "", "sound_clear.mp3"}),
+        LoadFailure{"JunkSpriteSheet", [](const Game& g) { g.Write("pattern.png", "this is no picture\n"); },
+                    "", "pattern.png"},
+        LoadFailure{
+            "TruncatedBackground",
+            [](const Game& g) { g.Write("back2.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16)); },
+            "", "back2.png"},
+        LoadFailure{"NoClearSound", [](const Game& g) { g.Remove("sound_clear.mp3"); }, "",
+                    "sound_clear.mp3"}),
     [](const ::testing::TestParamInfo<LoadFailure>& p) { return std::string(p.param.name); });
 
 using WordList = E2eTest;
@@ -67,7 +69,8 @@ TEST_F(WordList, WithoutAUsableLineEachWordCostsTwoErrorLinesAndTheRaceGoesOn) {
 
   x.Press({key::Letter('s')});
   // The word shown is ERR, and a wrong answer takes no new word.
-  const auto play = x.WaitForShot(window, [&](const Picture& p) { return PlayShows(p); }, Ms(5000));
+  const auto play = x.WaitForShot(
+      window, [&](const Picture& p) { return PlayShows(p); }, Ms(5000));
   ASSERT_TRUE(play) << "no play screen";
   Keep(*play, "err_word");
   x.Type("err");

@@ -1,13 +1,12 @@
 // The helpers of e2e_fixture.h: pictures, scenes, the program's process and the X client.
 #include "e2e_fixture.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -32,7 +31,9 @@ std::ostream& operator<<(std::ostream& out, const Rgb& c) {
 // --- pictures ---
 
 Picture::Picture(int width, int height)
-    : width_(width), height_(height), pixels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0xFF000000u) {}
+    : width_(width),
+      height_(height),
+      pixels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0xFF000000u) {}
 
 Picture Picture::Load(const std::filesystem::path& png) {
   SDL_Surface* loaded = IMG_Load(png.c_str());
@@ -42,7 +43,8 @@ Picture Picture::Load(const std::filesystem::path& png) {
   if (!argb) return {};
   Picture p(argb->w, argb->h);
   for (int y = 0; y < argb->h; ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const unsigned char*>(argb->pixels) + y * argb->pitch);
+    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const unsigned char*>(argb->pixels) +
+                                                             y * argb->pitch);
     std::copy(row, row + argb->w, p.pixels_.begin() + static_cast<std::ptrdiff_t>(y) * argb->w);
   }
   SDL_FreeSurface(argb);
@@ -51,13 +53,16 @@ Picture Picture::Load(const std::filesystem::path& png) {
 
 Rgb Picture::At(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return {-1, -1, -1};
-  const std::uint32_t p = pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)];
+  const std::uint32_t p =
+      pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)];
   return {static_cast<int>((p >> 16) & 255), static_cast<int>((p >> 8) & 255), static_cast<int>(p & 255)};
 }
 
 int Picture::Alpha(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
-  return static_cast<int>(pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)] >> 24);
+  return static_cast<int>(
+      pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)] >>
+      24);
 }
 
 void Picture::Set(int x, int y, Rgb c, int alpha) {
@@ -89,8 +94,8 @@ bool Picture::Save(const std::filesystem::path& png) const {
   if (empty()) return false;
   std::vector<std::uint32_t> opaque(pixels_);
   for (auto& p : opaque) p |= 0xFF000000u;
-  SDL_Surface* surface =
-      SDL_CreateRGBSurfaceWithFormatFrom(opaque.data(), width_, height_, 32, width_ * 4, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(opaque.data(), width_, height_, 32, width_ * 4,
+                                                            SDL_PIXELFORMAT_ARGB8888);
   if (!surface) return false;
   const bool saved = IMG_SavePNG(surface, png.c_str()) == 0;
   SDL_FreeSurface(surface);
@@ -99,14 +104,15 @@ bool Picture::Save(const std::filesystem::path& png) const {
 
 std::string Difference::Describe() const {
   std::ostringstream out;
-  out << count << " pixels differ (largest channel difference " << maxChannel << ") within x " << box.x << ".."
-      << box.x + box.w - 1 << ", y " << box.y << ".." << box.y + box.h - 1;
+  out << count << " pixels differ (largest channel difference " << maxChannel << ") within x " << box.x
+      << ".." << box.x + box.w - 1 << ", y " << box.y << ".." << box.y + box.h - 1;
   return out.str();
 }
 
 namespace {
 
-Difference Diff(const Picture& a, const Picture& b, const Rect& region, int tolerance, const std::vector<Rect>& ignored) {
+Difference Diff(const Picture& a, const Picture& b, const Rect& region, int tolerance,
+                const std::vector<Rect>& ignored) {
   Difference d;
   if (a.width() != b.width() || a.height() != b.height()) {
     d.count = -1;
@@ -115,7 +121,8 @@ Difference Diff(const Picture& a, const Picture& b, const Rect& region, int tole
   int x0 = region.x + region.w, y0 = region.y + region.h, x1 = region.x - 1, y1 = region.y - 1;
   for (int y = std::max(0, region.y); y < std::min(a.height(), region.y + region.h); ++y)
     for (int x = std::max(0, region.x); x < std::min(a.width(), region.x + region.w); ++x) {
-      if (std::any_of(ignored.begin(), ignored.end(), [&](const Rect& r) { return r.Contains(x, y); })) continue;
+      if (std::any_of(ignored.begin(), ignored.end(), [&](const Rect& r) { return r.Contains(x, y); }))
+        continue;
       const Rgb p = a.At(x, y), q = b.At(x, y);
       const int worst = std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
       if (worst <= tolerance) continue;
@@ -190,6 +197,12 @@ Picture Scenes::Title() const {
 
 // --- the program ---
 
+std::string LeakOptions(bool withoutKitEnd) {
+  const std::filesystem::path dir = KANATOBI_E2E_DIR;
+  return "suppressions=" + (dir / (withoutKitEnd ? "lsan_without_kit_end.supp" : "lsan.supp")).string() +
+         ":print_suppressions=0";
+}
+
 std::filesystem::path ProgramPath() { return KANATOBI_PROGRAM; }
 std::filesystem::path DataDir() { return KANATOBI_DATA; }
 
@@ -238,6 +251,8 @@ void Game::Start(const std::map<std::string, std::string>& env) {
   }
   all["SDL_AUDIODRIVER"] = "disk";
   all["SDL_DISKAUDIOFILE"] = (dir_ / "audio.raw").string();
+  // For a sanitized build: the system libraries' own leaks at exit are not ours.
+  if (!all.count("LSAN_OPTIONS")) all["LSAN_OPTIONS"] = LeakOptions(false);
   for (const auto& [name, value] : env) all[name] = value;
   std::vector<std::string> entries;
   for (const auto& [name, value] : all) entries.push_back(name + "=" + value);
@@ -327,8 +342,8 @@ std::string XClient::Property(XWindow window, const char* name) {
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
-  if (XGetWindowProperty(display_, window, atom, 0, 1 << 20, False, AnyPropertyType, &type, &format, &count, &after,
-                         &data) != Success ||
+  if (XGetWindowProperty(display_, window, atom, 0, 1 << 20, False, AnyPropertyType, &type, &format, &count,
+                         &after, &data) != Success ||
       !data)
     return {};
   // Xlib hands 32-bit items over as longs.
@@ -414,8 +429,8 @@ void XClient::Close(XWindow window) {
 Picture XClient::Shot(XWindow window) {
   XWindowAttributes a{};
   if (!XGetWindowAttributes(display_, window, &a) || a.map_state != IsViewable) return {};
-  XImage* image = XGetImage(display_, window, 0, 0, static_cast<unsigned>(a.width), static_cast<unsigned>(a.height),
-                            AllPlanes, ZPixmap);
+  XImage* image = XGetImage(display_, window, 0, 0, static_cast<unsigned>(a.width),
+                            static_cast<unsigned>(a.height), AllPlanes, ZPixmap);
   if (!image) return {};
   Picture p(a.width, a.height);
   auto channel = [](unsigned long pixel, unsigned long mask) {
@@ -428,7 +443,9 @@ Picture XClient::Shot(XWindow window) {
   for (int y = 0; y < a.height; ++y)
     for (int x = 0; x < a.width; ++x) {
       const unsigned long pixel = XGetPixel(image, x, y);
-      p.Set(x, y, {channel(pixel, image->red_mask), channel(pixel, image->green_mask), channel(pixel, image->blue_mask)});
+      p.Set(x, y,
+            {channel(pixel, image->red_mask), channel(pixel, image->green_mask),
+             channel(pixel, image->blue_mask)});
     }
   XDestroyImage(image);
   return p;
@@ -453,9 +470,10 @@ void E2eTest::SetUp() {
   ASSERT_TRUE(std::filesystem::exists(ProgramPath())) << ProgramPath();
   // White in a text's box is taken for the text: the background must have none there.
   const Picture stage = scenes.Stage();
-  for (const Rect& r : {text::kTitle, text::kLevelLine, text::kStart, text::kGoalIn, text::kPushR, text::kQuestion,
-                        text::kAnswer, text::kDisplay, text::kEntry, text::kOption})
-    ASSERT_EQ(WhitePixels(stage, r), 0) << "back2.png is white where a text stands, at (" << r.x << ", " << r.y << ")";
+  for (const Rect& r : {text::kTitle, text::kLevelLine, text::kStart, text::kGoalIn, text::kPushR,
+                        text::kQuestion, text::kAnswer, text::kDisplay, text::kEntry, text::kOption})
+    ASSERT_EQ(WhitePixels(stage, r), 0)
+        << "back2.png is white where a text stands, at (" << r.x << ", " << r.y << ")";
 }
 
 bool E2eTest::TitleShows(const Picture& shot) const {
@@ -489,11 +507,13 @@ XWindow E2eTest::StartToTitle(const std::map<std::string, std::string>& env) {
     return 0;
   }
   if (!x.Focus(window)) ADD_FAILURE() << "the game window did not take the focus";
-  if (!x.WaitForShot(window, [&](const Picture& p) { return TitleShows(p); }, Ms(10000))) {
+  if (!x.WaitForShot(
+          window, [&](const Picture& p) { return TitleShows(p); }, Ms(10000))) {
     const Picture shot = x.Shot(window);
     Keep(shot, "no_title");
     ADD_FAILURE() << "no title screen: "
-                  << Compare(shot, scenes.Title(), kTolerance, {text::kTitle, text::kLevelLine, text::kStart}).Describe();
+                  << Compare(shot, scenes.Title(), kTolerance, {text::kTitle, text::kLevelLine, text::kStart})
+                         .Describe();
     return 0;
   }
   return window;
@@ -503,7 +523,8 @@ void E2eTest::Keep(const Picture& shot, const std::string& name) const {
   const char* dir = std::getenv("KANATOBI_E2E_SHOTS");
   if (!dir || !*dir) return;
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string file = (info ? std::string(info->test_suite_name()) + "." + info->name() + "." : "") + name + ".png";
+  std::string file =
+      (info ? std::string(info->test_suite_name()) + "." + info->name() + "." : "") + name + ".png";
   for (char& c : file)
     if (c == '/') c = '_';
   shot.Save(std::filesystem::path(dir) / file);

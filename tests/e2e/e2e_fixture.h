@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/types.h>
 
 #include <chrono>
 #include <cstdint>
@@ -13,8 +14,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <sys/types.h>
 
 // Xlib's macros (None, Bool, Status) clash with GoogleTest: only the fixture's
 // own source includes it.
@@ -96,16 +95,16 @@ class Scenes {
 // Where the screens' texts stand: a generous box around each, in which the font
 // may draw anything; outside them the picture must be exactly the scene.
 namespace text {
-constexpr Rect kTitle{278, 142, 290, 54};        // カナトビゲーム at (285, 150)
-constexpr Rect kLevelLine{278, 312, 300, 54};    // [L]evel: ... at (285, 320)
-constexpr Rect kStart{292, 392, 260, 54};        // game [S]tart at (300, 400)
-constexpr Rect kGoalIn{272, 142, 300, 54};       // -- GOAL IN --  at (280, 150)
-constexpr Rect kPushR{292, 392, 260, 54};        // push [R] key at (300, 400)
-constexpr Rect kQuestion{22, 72, 110, 54};       // Q. and the word's number at (30, 80), (65, 80)
-constexpr Rect kAnswer{132, 72, 300, 54};        // the answer at (140, 80)
-constexpr Rect kDisplay{432, 72, 360, 54};       // the display text at (440, 80)
-constexpr Rect kEntry{132, 142, 400, 54};        // the entry at (140, 150)
-constexpr Rect kOption{342, 92, 200, 54};        // OPTION at (350, 100)
+constexpr Rect kTitle{278, 142, 290, 54};      // カナトビゲーム at (285, 150)
+constexpr Rect kLevelLine{278, 312, 300, 54};  // [L]evel: ... at (285, 320)
+constexpr Rect kStart{292, 392, 260, 54};      // game [S]tart at (300, 400)
+constexpr Rect kGoalIn{272, 142, 300, 54};     // -- GOAL IN --  at (280, 150)
+constexpr Rect kPushR{292, 392, 260, 54};      // push [R] key at (300, 400)
+constexpr Rect kQuestion{22, 72, 110, 54};     // Q. and the word's number at (30, 80), (65, 80)
+constexpr Rect kAnswer{132, 72, 300, 54};      // the answer at (140, 80)
+constexpr Rect kDisplay{432, 72, 360, 54};     // the display text at (440, 80)
+constexpr Rect kEntry{132, 142, 400, 54};      // the entry at (140, 150)
+constexpr Rect kOption{342, 92, 200, 54};      // OPTION at (350, 100)
 }  // namespace text
 
 // Screenshots match the scene to within this much per channel: blending rounds.
@@ -114,6 +113,9 @@ constexpr int kTolerance = 2;
 // --- the program ---
 
 std::filesystem::path ProgramPath();
+// LSAN_OPTIONS for a sanitized program: the system libraries' leaks at exit are
+// not ours, nor, after a load failure (which skips the kit's end), SDL's.
+std::string LeakOptions(bool withoutKitEnd);
 std::filesystem::path DataDir();
 
 // One run of the real program in a fresh directory of its own, with the data
@@ -179,7 +181,8 @@ class XClient {
 
   Picture Shot(XWindow window);
   // Takes screenshots until `done` holds for one; the last one, or empty on timeout.
-  std::optional<Picture> WaitForShot(XWindow window, const std::function<bool(const Picture&)>& done, Ms timeout);
+  std::optional<Picture> WaitForShot(XWindow window, const std::function<bool(const Picture&)>& done,
+                                     Ms timeout);
 
  private:
   _XDisplay* display_ = nullptr;
@@ -193,7 +196,8 @@ constexpr unsigned long Letter(char c) { return static_cast<unsigned long>(c); }
 }  // namespace key
 
 // カナトビゲーム in UTF-8, as _NET_WM_NAME carries it.
-inline const std::string kWindowTitle = "\xe3\x82\xab\xe3\x83\x8a\xe3\x83\x88\xe3\x83\x93\xe3\x82\xb2\xe3\x83\xbc\xe3\x83\xa0";
+inline const std::string kWindowTitle =
+    "\xe3\x82\xab\xe3\x83\x8a\xe3\x83\x88\xe3\x83\x93\xe3\x82\xb2\xe3\x83\xbc\xe3\x83\xa0";
 
 // A test with an X client, the scenes of the shipped data and a game to start.
 class E2eTest : public ::testing::Test {

@@ -25,26 +25,32 @@ TEST_F(Race, RightAnswersReachTheGoalAndRGoesBackToAnIntactTitle) {
   EXPECT_LT(Loudest(game.Audio()), kAudible) << "sound before any key";
 
   x.Press({key::Letter('s')});
-  auto play = x.WaitForShot(window, [&](const Picture& p) { return PlayShows(p) && RunnerAt(p, 720, 196); }, Ms(5000));
+  auto play = x.WaitForShot(
+      window, [&](const Picture& p) { return PlayShows(p) && RunnerAt(p, 720, 196); }, Ms(5000));
   ASSERT_TRUE(play) << "no play screen after S";
   Keep(*play, "play");
 
   // F1 and F2 together put the runner 24 pixels short of the goal.
   x.Press({key::kF1, key::kF2});
-  ASSERT_TRUE(x.WaitForShot(window, [&](const Picture& p) { return RunnerAt(p, 64, 196); }, Ms(5000)))
+  ASSERT_TRUE(x.WaitForShot(
+      window, [&](const Picture& p) { return RunnerAt(p, 64, 196); }, Ms(5000)))
       << "F1 + F2 did not put the runner at x = 64";
 
   // Each right answer moves it twice the answer's length to the left: 58, 52, 46.
   for (int x0 : {58, 52, 46}) {
     x.Type("abc");
     x.Press({key::kReturn});
-    ASSERT_TRUE(x.WaitForShot(window, [&](const Picture& p) { return RunnerAt(p, x0, 196); }, Ms(5000)))
+    ASSERT_TRUE(x.WaitForShot(
+        window, [&](const Picture& p) { return RunnerAt(p, x0, 196); }, Ms(5000)))
         << "the runner is not at x = " << x0 << " after a right answer";
   }
   x.Type("abc");
   x.Press({key::kReturn});
   const auto goal = x.WaitForShot(
-      window, [&](const Picture& p) { return WhitePixels(p, text::kGoalIn) > 100 && WhitePixels(p, text::kPushR) > 100; },
+      window,
+      [&](const Picture& p) {
+        return WhitePixels(p, text::kGoalIn) > 100 && WhitePixels(p, text::kPushR) > 100;
+      },
       Ms(5000));
   ASSERT_TRUE(goal) << "no goal screen";
   Keep(*goal, "goal");
@@ -52,7 +58,8 @@ TEST_F(Race, RightAnswersReachTheGoalAndRGoesBackToAnIntactTitle) {
   // first tiles can have crumbled in so short a race.
   EXPECT_TRUE(RunnerAt(*goal, 40, 196));
   EXPECT_EQ(WhitePixels(*goal, text::kAnswer), 0);
-  const Difference d = Compare(*goal, scenes.Stage(), kTolerance, {text::kGoalIn, text::kPushR, {40, 196, 48, 64}, kFirstTiles});
+  const Difference d = Compare(*goal, scenes.Stage(), kTolerance,
+                               {text::kGoalIn, text::kPushR, {40, 196, 48, 64}, kFirstTiles});
   EXPECT_EQ(d.count, 0) << d.Describe();
 
   // Key, right-answer and clear sounds were mixed into the captured stream.
@@ -60,7 +67,8 @@ TEST_F(Race, RightAnswersReachTheGoalAndRGoesBackToAnIntactTitle) {
   EXPECT_GT(Loudest(game.Audio(), titleAudio), kAudible) << "no sound captured";
 
   x.Press({key::Letter('r')});
-  EXPECT_TRUE(x.WaitForShot(window, [&](const Picture& p) { return TitleShows(p); }, Ms(5000)))
+  EXPECT_TRUE(x.WaitForShot(
+      window, [&](const Picture& p) { return TitleShows(p); }, Ms(5000)))
       << "R did not lead back to an intact title";
   x.Press({key::kEscape});
   EXPECT_EQ(game.WaitForExit(Ms(5000)), 0);
@@ -71,12 +79,15 @@ TEST_F(Race, AtHardTheUntouchedRunnerFallsAndTheTitleComesBackIntact) {
   const XWindow window = StartToTitle();
   ASSERT_NE(window, 0u);
   x.Press({key::Letter('l')});
-  ASSERT_TRUE(x.WaitForShot(window, [](const Picture& p) { return WhitePixels(p, text::kOption) > 100; }, Ms(5000)));
+  ASSERT_TRUE(x.WaitForShot(
+      window, [](const Picture& p) { return WhitePixels(p, text::kOption) > 100; }, Ms(5000)));
   x.Press({key::Letter('h')});
-  ASSERT_TRUE(x.WaitForShot(window, [&](const Picture& p) { return TitleShows(p); }, Ms(5000)));
+  ASSERT_TRUE(x.WaitForShot(
+      window, [&](const Picture& p) { return TitleShows(p); }, Ms(5000)));
   const std::size_t titleAudio = game.Audio().size();
   x.Press({key::Letter('s')});
-  ASSERT_TRUE(x.WaitForShot(window, [&](const Picture& p) { return PlayShows(p); }, Ms(5000)));
+  ASSERT_TRUE(x.WaitForShot(
+      window, [&](const Picture& p) { return PlayShows(p); }, Ms(5000)));
 
   // No more keys. Watch the floor crumble under the runner, the fall, and the title.
   const Picture stage = scenes.Stage();

@@ -39,7 +39,8 @@ TEST_F(TitleScreen, BackgroundFloorAndRunnerStandWhereTheDataPutsThem) {
   // The texts are white and stand where they belong.
   for (const Rect& r : {text::kTitle, text::kLevelLine, text::kStart}) {
     EXPECT_GT(WhitePixels(shot, r), 150) << "no white text at (" << r.x << ", " << r.y << ")";
-    EXPECT_GT(CompareIn(shot, expected, r, kTolerance).count, 150) << "nothing drawn at (" << r.x << ", " << r.y << ")";
+    EXPECT_GT(CompareIn(shot, expected, r, kTolerance).count, 150)
+        << "nothing drawn at (" << r.x << ", " << r.y << ")";
   }
 }
 
@@ -49,13 +50,16 @@ TEST_F(TitleScreen, OptionScreenChoosesTheLevelShownOnTheTitle) {
   const Picture easy = x.Shot(window);
   x.Press({key::Letter('l')});
   // The option screen draws nothing but its texts on black.
-  const auto options = x.WaitForShot(window, [](const Picture& p) { return WhitePixels(p, text::kOption) > 100; }, Ms(5000));
+  const auto options = x.WaitForShot(
+      window, [](const Picture& p) { return WhitePixels(p, text::kOption) > 100; }, Ms(5000));
   ASSERT_TRUE(options) << "no option screen";
   Keep(*options, "options");
   const Picture black(800, 500);
-  EXPECT_EQ(Compare(*options, black, 0, {{292, 92, 300, 260}}).count, 0) << "the option screen is not black around its texts";
+  EXPECT_EQ(Compare(*options, black, 0, {{292, 92, 300, 260}}).count, 0)
+      << "the option screen is not black around its texts";
   x.Press({key::Letter('h')});
-  const auto hard = x.WaitForShot(window, [&](const Picture& p) { return TitleShows(p); }, Ms(5000));
+  const auto hard = x.WaitForShot(
+      window, [&](const Picture& p) { return TitleShows(p); }, Ms(5000));
   ASSERT_TRUE(hard) << "no title after H";
   // Only the level line changed: EASY became HARD.
   EXPECT_GT(CompareIn(*hard, easy, text::kLevelLine, kTolerance).count, 50);

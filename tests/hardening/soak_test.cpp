@@ -23,9 +23,21 @@ constexpr long long kClockRestart = 1LL << 31;
 // Keys a player might hold, Esc aside (it would end the session). Letters of the
 // word list come up often so that answers are right now and then.
 const std::vector<int> kSoakKeys = {
-    test::Letter('a'), test::Letter('b'), test::Letter('a'), test::Letter('b'), test::Letter('z'),
-    kKeyEnter,         kKeyEnter,         kKeyBackspace,     kKeyS,             kKeyL,
-    kKeyH,             kKeyN,             kKeyE,             kKeyR,             kKeyF1,
+    test::Letter('a'),
+    test::Letter('b'),
+    test::Letter('a'),
+    test::Letter('b'),
+    test::Letter('z'),
+    kKeyEnter,
+    kKeyEnter,
+    kKeyBackspace,
+    kKeyS,
+    kKeyL,
+    kKeyH,
+    kKeyN,
+    kKeyE,
+    kKeyR,
+    kKeyF1,
     kKeyF2,
 };
 
@@ -91,8 +103,10 @@ class Driver {
     if (Uniform(0, 2999) == 0) skilled_ = !skilled_;
     if (game_.state == StatePlay && (skilled_ || Uniform(0, 99) < 3)) {
       typing_.push_back({});  // lets the latch go first
-      if (skilled_ && game_.runner->x > 64 && Uniform(0, 9) == 0) typing_.insert(typing_.end(), {{kKeyF1, kKeyF2}, {}});
-      for (std::size_t i = 0; i < game_.entry.size(); ++i) typing_.insert(typing_.end(), {{kKeyBackspace}, {}});
+      if (skilled_ && game_.runner->x > 64 && Uniform(0, 9) == 0)
+        typing_.insert(typing_.end(), {{kKeyF1, kKeyF2}, {}});
+      for (std::size_t i = 0; i < game_.entry.size(); ++i)
+        typing_.insert(typing_.end(), {{kKeyBackspace}, {}});
       for (char c : game_.answer)
         if (c >= 'a' && c <= 'z') typing_.insert(typing_.end(), {{test::Letter(c)}, {}});
       typing_.insert(typing_.end(), {{kKeyEnter}, {}});
@@ -138,7 +152,9 @@ class Driver {
   }
 
   int Uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
-  int Pick(const std::vector<int>& from) { return from[static_cast<std::size_t>(Uniform(0, static_cast<int>(from.size()) - 1))]; }
+  int Pick(const std::vector<int>& from) {
+    return from[static_cast<std::size_t>(Uniform(0, static_cast<int>(from.size()) - 1))];
+  }
 
   CGameMain& game_;
   std::mt19937 rng_;
@@ -180,9 +196,11 @@ TEST(Soak, AMillionRandomFramesKeepTheGameInReachableStates) {
     EXPECT_GT(driver.falls, 0);
     EXPECT_GT(driver.restarts, 1);
   }
-  std::printf("soak: frames title %lld, play %lld, goal %lld, fall %lld, option %lld; %d goals, %d falls, %d restarts\n",
-              driver.framesIn[0], driver.framesIn[1], driver.framesIn[2], driver.framesIn[3], driver.framesIn[4],
-              driver.goals, driver.falls, driver.restarts);
+  std::printf(
+      "soak: frames title %lld, play %lld, goal %lld, fall %lld, option %lld; %d goals, %d falls, %d "
+      "restarts\n",
+      driver.framesIn[0], driver.framesIn[1], driver.framesIn[2], driver.framesIn[3], driver.framesIn[4],
+      driver.goals, driver.falls, driver.restarts);
 }
 
 }  // namespace
