@@ -29,6 +29,12 @@ void FromSdl(void*, int category, SDL_LogPriority priority, const char* message)
   LogLine("SDL (" + std::to_string(category) + ", " + name + "): " + (message ? message : ""));
 }
 
+// From the start of the program, so even a message box shown before StartKit
+// keeps SDL's words off the error stream.
+struct CaptureAtStart {
+  CaptureAtStart() { SDL_LogSetOutputFunction(FromSdl, nullptr); }
+} captureAtStart;
+
 }  // namespace
 
 void LogLine(const std::string& line) {

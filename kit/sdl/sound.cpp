@@ -4,9 +4,12 @@
 #include "kit/sdl/sound.h"
 
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
 #include <vector>
 
 #include "kit/kit.h"
@@ -44,6 +47,26 @@ struct Audio {
 
 Audio audio;
 Handles<Sound> sounds(kFirstSound);
+
+// alsa-lib writes its complaints (no sound card, say) straight to the error
+// stream, which is the game's own; they go to Log.txt instead. SDL loads the
+// library itself, so the handler is set through the same library, loaded first.
+void FromAlsa(const char* file, int line, const char*, int, const char* format, ...) {
+  char text[512];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  LogLine(std::string("ALSA (") + (file ? file : "?") + ":" + std::to_string(line) + "): " + text);
+}
+
+void QuietAlsa() {
+  static void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+  if (!alsa) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(FromAlsa);
+}
 
 bool OpenDevice() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -85,6 +108,7 @@ int MixerVolume(int volume) {
 
 void StartSound() {
   audio = Audio{};
+  QuietAlsa();
   int formats = Mix_Init(MIX_INIT_MP3);
   if ((formats & MIX_INIT_MP3) == 0) LogLine(std::string("audio: no MP3 decoder: ") + Mix_GetError());
   audio.open = OpenDevice();

@@ -108,6 +108,24 @@ TEST_F(Screen, LogNamesStartRendererAndEnd) {
   }
 }
 
+TEST_F(Screen, ErrorStreamStaysTheGamesOwn) {
+  // The machine's own audio driver this time: without a sound card alsa-lib
+  // complains, and that belongs in Log.txt.
+  unsetenv("SDL_AUDIODRIVER");
+  ::testing::internal::CaptureStderr();
+  ASSERT_EQ(StartKit(), 0);
+  EXPECT_EQ(LoadImageFile("missing.png", 0), -1);
+  EXPECT_EQ(LoadSoundFile("missing.mp3", 3, -1), -1);
+  ClearDrawTarget();
+  DrawStringDefault(0, 0, "\x83\x4A", 0xFFFFFF, 0);
+  PresentFrame();
+  PumpMessages();
+  EndKit();
+  std::string errors = ::testing::internal::GetCapturedStderr();
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  EXPECT_EQ(errors, "");
+}
+
 TEST_F(Screen, KitStartsAgainAfterItsEnd) {
   for (int round = 0; round < 2; ++round) {
     ASSERT_EQ(StartKit(), 0);
