@@ -19,6 +19,7 @@ namespace {
 
 constexpr int kFirstImage = 1;
 constexpr int kLargestSide = 16384;  // what any renderer of ours can hold as one texture
+constexpr double kLargestDrawn = 16384;
 
 struct Image {
   std::shared_ptr<SDL_Texture> texture;
@@ -113,7 +114,9 @@ int DrawImageAt(int x, int y, int handle, int transparent) {
 int DrawImageRotated(int x, int y, double scale, double angle, int handle, int transparent, int flipX,
                      int flipY) {
   kit_sdl::Image* image = kit_sdl::Drawable(handle);
-  if (!image || !std::isfinite(scale) || !std::isfinite(angle)) return -1;
+  if (!image || !std::isfinite(scale) || !std::isfinite(angle) || scale <= 0) return -1;
+  // The software renderer turns through a surface of the drawn size: refuse absurd sizes.
+  if (image->rect.w * scale > kit_sdl::kLargestDrawn || image->rect.h * scale > kit_sdl::kLargestDrawn) return -1;
   kit_sdl::SetBlend(image->texture.get(), transparent);
   float w = static_cast<float>(image->rect.w * scale);
   float h = static_cast<float>(image->rect.h * scale);

@@ -12,6 +12,8 @@ struct Case {
   std::string out;
 };
 
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
 class EncodingCase : public ::testing::TestWithParam<Case> {};
 
 TEST_P(EncodingCase, GivesValidUtf8) {

@@ -1,6 +1,7 @@
 // Images drawn for real and read back: plain, blended, cut and rotated drawing of
 // a small picture, and files that cannot be drawn.
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "kit/kit.h"
@@ -114,6 +115,8 @@ struct Turn {
   int flipX, flipY;
 };
 
+void PrintTo(const Turn& t, std::ostream* out) { *out << t.name; }
+
 class ImageRotated : public ImageDrawing, public ::testing::WithParamInterface<Turn> {};
 
 // Where the centre of picture pixel (x, y) lands when drawn centred on (cx, cy):
@@ -173,6 +176,16 @@ TEST_F(ImageDrawing, BadHandlesDrawNothing) {
     for (int x = 0; x < 200; x += 3) ASSERT_EQ(shot.At(x, y), kBlack) << x << "," << y;
 }
 
+TEST_F(ImageDrawing, AbsurdScalesAndAnglesDrawNothing) {
+  for (double scale : {0.0, -1.0, 1e9, std::numeric_limits<double>::infinity(), std::nan("")})
+    EXPECT_EQ(DrawImageRotated(400, 250, scale, 0.5, picture, 1, 0, 0), -1) << scale;
+  EXPECT_EQ(DrawImageRotated(400, 250, 1.0, std::numeric_limits<double>::infinity(), picture, 1, 0, 0), -1);
+  EXPECT_EQ(DrawImageRotated(400, 250, 1.0, 1e12, picture, 1, 0, 0), 0);  // a big angle is still an angle
+  EXPECT_EQ(DrawImageAt(2147483000, -2147483000, picture, 1), 0);  // far off the screen
+  Screenshot shot;
+  EXPECT_NE(shot.At(400, 250), kBlack);  // the turned picture, and nothing else broke
+}
+
 TEST_F(ImageDrawing, ClearDrawTargetClearsToBlack) {
   DrawImageAt(0, 0, grey, 0);
   ClearDrawTarget();
@@ -185,6 +198,8 @@ struct BadFile {
   const char* file;
   std::string bytes;  // not written when empty and named "missing"
 };
+
+void PrintTo(const BadFile& f, std::ostream* out) { *out << f.name; }
 
 class ImageFiles : public StartedKit, public ::testing::WithParamInterface<BadFile> {};
 

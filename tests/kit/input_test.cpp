@@ -22,6 +22,8 @@ struct KeyCase {
   int scanCode;
 };
 
+void PrintTo(const KeyCase& k, std::ostream* out) { *out << k.name; }
+
 class InputKeys : public StartedKit, public ::testing::WithParamInterface<KeyCase> {};
 
 TEST_P(InputKeys, PressAndReleaseAreSeenAtTheNextPump) {

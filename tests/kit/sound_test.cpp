@@ -20,6 +20,8 @@ struct Level {
   int mixer;
 };
 
+void PrintTo(const Level& l, std::ostream* out) { *out << "volume " << l.volume; }
+
 class VolumeCurve : public ::testing::TestWithParam<Level> {};
 
 TEST_P(VolumeCurve, FollowsFiftyLogTenDecibels) { EXPECT_EQ(kit_sdl::MixerVolume(GetParam().volume), GetParam().mixer); }

@@ -69,6 +69,8 @@ struct Outline {
   int r, g, b;
 };
 
+void PrintTo(const Outline& o, std::ostream* out) { *out << o.name; }
+
 class TextOutline : public TextDrawing, public ::testing::WithParamInterface<Outline> {};
 
 TEST_P(TextOutline, JapaneseTextIsWhiteInsideItsOutline) {
@@ -182,6 +184,8 @@ struct OddText {
   std::string bytes;
   bool inks;  // something visible is expected
 };
+
+void PrintTo(const OddText& t, std::ostream* out) { *out << t.name; }
 
 class TextOdd : public TextDrawing, public ::testing::WithParamInterface<OddText> {};
 
