@@ -1,6 +1,8 @@
 // Whole races as a player runs them: one won at the goal, one lost to the
 // crumbling floor, each ending back on an intact title.
 #include <chrono>
+#include <map>
+#include <string>
 #include <thread>
 
 #include "e2e_fixture.h"
@@ -75,8 +77,18 @@ TEST_F(Race, RightAnswersReachTheGoalAndRGoesBackToAnIntactTitle) {
   EXPECT_EQ(game.Stderr(), "");
 }
 
-TEST_F(Race, AtHardTheUntouchedRunnerFallsAndTheTitleComesBackIntact) {
-  const XWindow window = StartToTitle();
+// A race at HARD in which no key is pressed, from the title back to the title.
+struct LostRace {
+  const char* name;
+  const char* clockStart;  // KANATOBI_CLOCK_START_MS: the kit's first clock reading
+};
+
+class LoseAtHard : public E2eTest, public ::testing::WithParamInterface<LostRace> {};
+
+TEST_P(LoseAtHard, TheUntouchedRunnerFallsAndTheTitleComesBackIntact) {
+  std::map<std::string, std::string> env;
+  if (*GetParam().clockStart) env["KANATOBI_CLOCK_START_MS"] = GetParam().clockStart;
+  const XWindow window = StartToTitle(env);
   ASSERT_NE(window, 0u);
   x.Press({key::Letter('l')});
   ASSERT_TRUE(x.WaitForShot(
@@ -113,6 +125,16 @@ TEST_F(Race, AtHardTheUntouchedRunnerFallsAndTheTitleComesBackIntact) {
   x.Press({key::kEscape});
   EXPECT_EQ(game.WaitForExit(Ms(5000)), 0);
 }
+
+// The clock's restart at 2^31 ms (after some 24.8 days) falls about 3 s into the
+// program, so in the middle of the race: crumbling, the fall and the frame pace
+// must all go on across it.
+INSTANTIATE_TEST_SUITE_P(Clock, LoseAtHard,
+                         ::testing::Values(LostRace{"FromZero", ""},
+                                           LostRace{"AcrossTheRestart", "2147480648"}),
+                         [](const ::testing::TestParamInfo<LostRace>& p) {
+                           return std::string(p.param.name);
+                         });
 
 }  // namespace
 }  // namespace e2e
