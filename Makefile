@@ -32,7 +32,8 @@ fuzz: setup
 	cmake --build build-fuzz -j $(JOBS) --target word_list_fuzz
 	mkdir -p build-fuzz/corpus
 	build-fuzz/tests/hardening/word_list_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=1024 \
-	  -dict=tests/hardening/words.dict -print_final_stats=1 build-fuzz/corpus tests/hardening/corpus
+	  -dict=tests/hardening/words.dict -artifact_prefix=build-fuzz/ -print_final_stats=1 \
+	  build-fuzz/corpus tests/hardening/corpus
 
 bench: build
 	cmake --build $(BUILD) -j $(JOBS) --target bench_all

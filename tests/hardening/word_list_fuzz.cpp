@@ -1,5 +1,6 @@
 // Fuzz target for the word-list reader: any bytes as "words.txt", read by
 // WordList::Load and held against a plain reference reading of the same bytes.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -51,36 +52,46 @@ void RemoveScratchDirectory() {
   rmdir(scratch);
 }
 
-// Every input is read from a private directory of this process.
-void EnterScratchDirectory() {
-  static bool entered = false;
-  if (entered) return;
-  if (!mkdtemp(scratch)) {
-    std::memcpy(scratch, "/tmp/kanatobi-fuzz-XXXXXX", sizeof "/tmp/kanatobi-fuzz-XXXXXX");
-    if (!mkdtemp(scratch)) scratch[0] = '\0';
-  }
-  if (!scratch[0] || chdir(scratch) != 0) {
-    std::perror("word list fuzz: scratch directory");
-    std::abort();
-  }
-  std::atexit(RemoveScratchDirectory);
-  entered = true;
+// Every input is written to a private directory of this process and read there.
+const std::string& ScratchDirectory() {
+  static const std::string dir = [] {
+    if (!mkdtemp(scratch)) {
+      std::memcpy(scratch, "/tmp/kanatobi-fuzz-XXXXXX", sizeof "/tmp/kanatobi-fuzz-XXXXXX");
+      if (!mkdtemp(scratch)) {
+        std::perror("word list fuzz: scratch directory");
+        std::abort();
+      }
+    }
+    std::atexit(RemoveScratchDirectory);
+    return std::string(scratch);
+  }();
+  return dir;
+}
+
+// The reader takes "words.txt" of the working directory; the fuzzer's own relative
+// paths (corpus, artifacts) need the old one back straight after.
+int LoadInScratch(WordList& list) {
+  const int back = open(".", O_RDONLY | O_DIRECTORY);
+  if (back < 0 || chdir(ScratchDirectory().c_str()) != 0) std::abort();
+  const int result = list.Load();
+  if (fchdir(back) != 0) std::abort();
+  close(back);
+  return result;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  EnterScratchDirectory();
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   {
-    std::FILE* f = std::fopen("words.txt", "wb");
+    std::FILE* f = std::fopen((ScratchDirectory() + "/words.txt").c_str(), "wb");
     if (!f) std::abort();
     if (size && std::fwrite(bytes.data(), 1, size, f) != size) std::abort();
     std::fclose(f);
   }
 
   WordList list;
-  if (list.Load() != 0) Fail("a readable file did not load", 0);
+  if (LoadInScratch(list) != 0) Fail("a readable file did not load", 0);
   const std::vector<WordEntry>& got = list.entries();
   for (std::size_t i = 0; i < got.size(); ++i) {
     const WordEntry& e = got[i];
@@ -98,7 +109,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (got[i].displayText != want[i].displayText) Fail("display text differs from the reference reading", i);
   }
   // Loading appends: a second load of the same file doubles the list, in order.
-  if (list.Load() != 0 || list.size() != 2 * want.size()) Fail("a second load did not append", list.size());
+  if (LoadInScratch(list) != 0 || list.size() != 2 * want.size())
+    Fail("a second load did not append", list.size());
   for (std::size_t i = 0; i < want.size(); ++i)
     if (list.entries()[want.size() + i].answer != want[i].answer) Fail("second load out of order", i);
   return 0;
