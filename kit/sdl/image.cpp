@@ -7,6 +7,11 @@
 #include <cstring>
 #include <memory>
 #include <numbers>
+#include <string>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 #include "kit/kit.h"
 #include "kit/sdl/encoding.h"
@@ -50,6 +55,56 @@ bool TooLarge(const std::string& file, std::string& why) {
   return true;
 }
 
+// libpng writes its complaints about a broken file ("libpng error: IHDR: CRC
+// error") straight to the error stream, which carries the game's own lines
+// alone; while a picture decodes they are caught and go to Log.txt instead.
+class DecoderComplaints {
+ public:
+  DecoderComplaints() {
+#ifndef _WIN32
+    std::fflush(stderr);
+    file_ = std::tmpfile();
+    saved_ = file_ ? dup(2) : -1;
+    if (saved_ >= 0 && dup2(fileno(file_), 2) < 0) {
+      close(saved_);
+      saved_ = -1;
+    }
+#endif
+  }
+  DecoderComplaints(const DecoderComplaints&) = delete;
+  DecoderComplaints& operator=(const DecoderComplaints&) = delete;
+  ~DecoderComplaints() {
+    Restore();
+    if (file_) std::fclose(file_);
+  }
+
+  // Puts the error stream back and gives what was written meanwhile.
+  std::string Take() {
+    Restore();
+    std::string text;
+    if (!file_) return text;
+    std::rewind(file_);
+    char buffer[512];
+    std::size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file_)) > 0 && text.size() < 4096) text.append(buffer, got);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    return text;
+  }
+
+ private:
+  void Restore() {
+#ifndef _WIN32
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    dup2(saved_, 2);
+    close(saved_);
+    saved_ = -1;
+#endif
+  }
+  std::FILE* file_ = nullptr;
+  int saved_ = -1;
+};
+
 Image* Drawable(int handle) {
   if (!Renderer()) return nullptr;
   Image* image = images.Find(handle);
@@ -79,7 +134,10 @@ int LoadImageFile(const char* fileName, int) {
     kit_sdl::Failed(file, why);
     return -1;
   }
+  kit_sdl::DecoderComplaints complaints;
   SDL_Surface* surface = IMG_Load(file.c_str());
+  const std::string said = complaints.Take();
+  if (!said.empty()) kit_sdl::LogLine("image " + file + ": decoder says: " + said);
   if (!surface) {
     kit_sdl::Failed(file, IMG_GetError());
     return -1;
