@@ -1,7 +1,6 @@
 // Bad files in the working directory: a missing or unreadable file ends the program
 // with the load-failure box; a word list without a usable line does not.
 #include <functional>
-#include <optional>
 #include <string>
 #include <thread>
 
@@ -21,9 +20,7 @@ const std::string kInvalidIndex =
 struct LoadFailure {
   const char* name;
   std::function<void(const Game&)> spoil;
-  // All the program writes to its standard error stream; not looked at where the
-  // kit still lets a library write there (see DISABLED_ below).
-  std::optional<std::string> stderrBytes;
+  std::string stderrBytes;  // all the program writes to its standard error stream
   const char* logMentions;  // the file Log.txt names as failed, or "" when the game itself says it
 };
 
@@ -38,9 +35,7 @@ TEST_P(BadFile, ShowsTheLoadFailureBoxAndEndsWhenItIsClosed) {
   ASSERT_NE(box, 0u) << "no message box; stderr: " << game.Stderr() << "\nLog.txt:\n" << game.Log();
   Keep(x.Shot(box), "box");
   EXPECT_TRUE(game.Running()) << "the program did not wait for the box";
-  if (c.stderrBytes) {
-    EXPECT_EQ(game.Stderr(), *c.stderrBytes);
-  }
+  EXPECT_EQ(game.Stderr(), c.stderrBytes);
   if (*c.logMentions) {
     EXPECT_NE(game.Log().find(c.logMentions), std::string::npos) << game.Log();
   }
@@ -48,9 +43,7 @@ TEST_P(BadFile, ShowsTheLoadFailureBoxAndEndsWhenItIsClosed) {
   ASSERT_TRUE(x.Focus(box));
   x.Press({key::kReturn});
   EXPECT_EQ(game.WaitForExit(Ms(5000)), 0) << "closing the box did not end the program";
-  if (c.stderrBytes) {
-    EXPECT_EQ(game.Stderr(), *c.stderrBytes);
-  }
+  EXPECT_EQ(game.Stderr(), c.stderrBytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -62,26 +55,10 @@ INSTANTIATE_TEST_SUITE_P(
         LoadFailure{
             "TruncatedBackground",
             [](const Game& g) { g.Write("back2.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16)); },
-            std::nullopt, "back2.png"},
+            "", "back2.png"},
         LoadFailure{"NoClearSound", [](const Game& g) { g.Remove("sound_clear.mp3"); }, "",
                     "sound_clear.mp3"}),
     [](const ::testing::TestParamInfo<LoadFailure>& p) { return std::string(p.param.name); });
-
-using BadPicture = E2eTest;
-
-// The standard error stream carries the game's own lines alone. Disabled while the
-// kit lets libpng (under SDL_image) print "libpng error: IHDR: CRC error" there for
-// a corrupt PNG; enable it once the kit keeps that message for Log.txt.
-TEST_F(BadPicture, DISABLED_LeavesTheErrorStreamToTheGame) {
-  game.Write("back2.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16));
-  game.Start({{"LSAN_OPTIONS", LeakOptions(true)}});
-  const XWindow box = x.WaitForWindow("MESSAGE", Ms(15000));
-  ASSERT_NE(box, 0u) << "no message box";
-  EXPECT_EQ(game.Stderr(), "");
-  ASSERT_TRUE(x.Focus(box));
-  x.Press({key::kReturn});
-  EXPECT_EQ(game.WaitForExit(Ms(5000)), 0);
-}
 
 using WordList = E2eTest;
 
