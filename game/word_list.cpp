@@ -5,13 +5,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <new>
 #include <system_error>
 
 namespace {
 
 constexpr const char* kWordFile = "words.txt";
 constexpr char kCtrlZ = 0x1A;
-constexpr std::size_t kReadChunk = 64 * 1024;
+constexpr std::size_t kReadChunk = 16 * 1024;
 
 // The error lines stay in Shift-JIS, as the game has always written them.
 constexpr const char* kCannotOpen =  // ファイルを開けません。
@@ -27,6 +28,17 @@ bool CanOpen(std::ifstream& in) {
   return in.is_open();
 }
 
+void ReserveFor(std::string& bytes) {
+  // A hint only: the file may change while it is read, and a huge one simply grows.
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(kWordFile, ec);
+  if (ec || size > bytes.max_size() - bytes.size()) return;
+  try {
+    bytes.reserve(bytes.size() + static_cast<std::size_t>(size));
+  } catch (const std::bad_alloc&) {
+  }
+}
+
 }  // namespace
 
 int WordList::Load() {
@@ -35,8 +47,9 @@ int WordList::Load() {
     std::cerr << kCannotOpen << kWordFile << std::endl;
     return -1;
   }
+  ReserveFor(bytes_);
 
-  std::string line;
+  std::size_t lineStart = bytes_.size();
   bool pendingCr = false;  // a CR is a line end only when LF follows
   std::string chunk(kReadChunk, '\0');
   bool ended = false;
@@ -52,39 +65,55 @@ int WordList::Load() {
       if (pendingCr) {
         pendingCr = false;
         if (c == '\n') {
-          TakeLine(line);
-          line.clear();
+          EndLine(lineStart);
+          lineStart = bytes_.size();
           continue;
         }
-        line.push_back('\r');
+        bytes_.push_back('\r');
       }
       if (c == '\r') {
         pendingCr = true;
       } else if (c == '\n') {
-        TakeLine(line);
-        line.clear();
+        EndLine(lineStart);
+        lineStart = bytes_.size();
       } else {
-        line.push_back(c);
+        bytes_.push_back(c);
       }
     }
   }
-  if (pendingCr) line.push_back('\r');
-  if (!line.empty()) TakeLine(line);  // the last line needs no line end
+  if (pendingCr) bytes_.push_back('\r');
+  if (bytes_.size() > lineStart) EndLine(lineStart);  // the last line needs no line end
   return 0;
 }
 
-void WordList::TakeLine(const std::string& line) {
-  const std::size_t comma = line.find(',');
-  if (comma == std::string::npos || comma + 1 == line.size()) return;
-  entries_.push_back({line.substr(0, comma), line.substr(comma + 1)});
+void WordList::EndLine(std::size_t start) {
+  const std::size_t comma = bytes_.find(',', start);
+  if (comma == std::string::npos || comma + 1 == bytes_.size()) {
+    bytes_.resize(start);  // a skipped line leaves nothing behind
+    return;
+  }
+  records_.push_back({start, bytes_.size()});
+}
+
+WordEntry WordList::EntryAt(std::size_t index) const {
+  const Record& r = records_[index];
+  const std::size_t comma = bytes_.find(',', r.begin);
+  return {bytes_.substr(r.begin, comma - r.begin), bytes_.substr(comma + 1, r.end - comma - 1)};
 }
 
 WordEntry WordList::At(int index) const {
-  if (index < 0 || static_cast<std::size_t>(index) >= entries_.size()) {
+  if (index < 0 || static_cast<std::size_t>(index) >= records_.size()) {
     std::cerr << kInvalidIndex << std::endl;
     return {"ERR", "ERR"};
   }
-  return entries_[static_cast<std::size_t>(index)];
+  return EntryAt(static_cast<std::size_t>(index));
 }
 
-void WordList::Swap(std::size_t i, std::size_t j) { std::swap(entries_[i], entries_[j]); }
+std::vector<WordEntry> WordList::entries() const {
+  std::vector<WordEntry> out;
+  out.reserve(records_.size());
+  for (std::size_t i = 0; i < records_.size(); ++i) out.push_back(EntryAt(i));
+  return out;
+}
+
+void WordList::Swap(std::size_t i, std::size_t j) { std::swap(records_[i], records_[j]); }

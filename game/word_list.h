@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -18,12 +19,24 @@ class WordList {
   // A copy of the entry at `index`; outside the list, an error line and "ERR"/"ERR".
   WordEntry At(int index) const;
 
-  std::size_t size() const { return entries_.size(); }
-  const std::vector<WordEntry>& entries() const { return entries_; }
+  std::size_t size() const { return records_.size(); }
+  // Copies of all entries in order.
+  std::vector<WordEntry> entries() const;
   void Swap(std::size_t i, std::size_t j);
 
  private:
-  void TakeLine(const std::string& line);
+  // Where an entry's line stands in bytes_: the answer, its first comma, the
+  // display text. The answer holds no comma, so the split is found again on demand.
+  struct Record {
+    std::size_t begin;
+    std::size_t end;
+  };
 
-  std::vector<WordEntry> entries_;
+  void EndLine(std::size_t start);
+  WordEntry EntryAt(std::size_t index) const;
+
+  // The lines of every entry back to back, so a long list costs little more than
+  // its file; a deque grows without copying what it holds.
+  std::string bytes_;
+  std::deque<Record> records_;
 };

@@ -101,6 +101,29 @@ TEST(WordList, ALongFileKeepsLinesAcrossReadChunks) {
   }
 }
 
+TEST(WordList, ACrLfSplitAcrossAReadBoundaryIsOneLineEnd) {
+  test::WorkDir dir;
+  for (std::size_t boundary : {4096u, 8192u, 16384u, 32768u, 65536u}) {
+    const std::string filler(boundary - 3, 'x');  // the CR is the last byte before the boundary
+    dir.Write("words.txt", "a," + filler + "\r\nb,c\r\n");
+    WordList list;
+    ASSERT_EQ(list.Load(), 0);
+    EXPECT_EQ(Read(list), (Entries{{"a", filler}, {"b", "c"}})) << boundary;
+  }
+}
+
+TEST(WordList, ASecondLoadAppendsAfterTheFirst) {
+  test::WorkDir dir;
+  dir.Write("words.txt", "a,b\nskip\n");
+  WordList list;
+  ASSERT_EQ(list.Load(), 0);
+  dir.Write("words.txt", "c,d,e\n");
+  ASSERT_EQ(list.Load(), 0);
+  EXPECT_EQ(Read(list), (Entries{{"a", "b"}, {"c", "d,e"}}));
+  list.Swap(0, 1);
+  EXPECT_EQ(Read(list), (Entries{{"c", "d,e"}, {"a", "b"}}));
+}
+
 TEST(WordList, AtOutsideTheListWritesOneLineAndYieldsErr) {
   test::WorkDir dir;
   dir.Write("words.txt", "a,b\nc,d\n");
