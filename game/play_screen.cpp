@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int kRunnerFrames = 6;
 constexpr int kRunnerFrameMs = 100;
 constexpr int kGoalX = 40;
 

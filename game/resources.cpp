@@ -10,7 +10,6 @@ SoundList soundList;
 
 namespace {
 
-constexpr int kRunnerFrames = 6;
 constexpr int kRunnerWidth = 48;
 constexpr int kRunnerHeight = 64;
 constexpr int kTileSize = 32;

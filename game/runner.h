@@ -1,6 +1,8 @@
 // The runner: where it stands, which picture of its run it shows, and when that last changed.
 #pragma once
 
+constexpr int kRunnerFrames = 6;  // pictures in the run cycle
+
 struct Runner {
   int baseSprite = 0;  // first spriteTable entry of the run cycle
   int frame = 0;       // 0 to 5

@@ -29,6 +29,10 @@ inline int Letter(char c) {
   return codes[c - 'a'];
 }
 
+// The line the word list writes for an index outside it, in its Shift-JIS bytes.
+inline const std::string kInvalidIndexLine =
+    "\x96\xb3\x8c\xf8\x82\xc8\x83\x43\x83\x93\x83\x66\x83\x62\x83\x4e\x83\x58\x82\xc5\x82\xb7\x81\x42\n";
+
 inline void ResetProcessState() {
   fake::Reset();
   spriteTable.fill(0);

@@ -8,9 +8,6 @@ namespace {
 
 using test::GameTest;
 
-const std::string kInvalidIndexLine =
-    "\x96\xb3\x8c\xf8\x82\xc8\x83\x43\x83\x93\x83\x66\x83\x62\x83\x4e\x83\x58\x82\xc5\x82\xb7\x81\x42\n";
-
 std::vector<std::string> Answers(const WordList& list) {
   std::vector<std::string> out;
   for (const auto& e : list.entries()) out.push_back(e.answer);
@@ -88,7 +85,7 @@ TEST_F(GameTest, AnEmptyListGivesErrAndTwoErrorLinesAtEveryRaceStart) {
   game.entry = "abc";
   ::testing::internal::CaptureStderr();
   game.ResetRace();
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), kInvalidIndexLine + kInvalidIndexLine);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), test::kInvalidIndexLine + test::kInvalidIndexLine);
   EXPECT_EQ(game.answer, "ERR");
   EXPECT_EQ(game.displayText, "ERR");
   EXPECT_TRUE(game.entry.empty());

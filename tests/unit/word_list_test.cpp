@@ -13,8 +13,6 @@ using Entries = std::vector<std::pair<std::string, std::string>>;
 const std::string kCannotOpenLine =
     "\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xf0\x8a\x4a\x82\xaf\x82\xdc\x82\xb9\x82\xf1\x81\x42"
     "words.txt\n";
-const std::string kInvalidIndexLine =
-    "\x96\xb3\x8c\xf8\x82\xc8\x83\x43\x83\x93\x83\x66\x83\x62\x83\x4e\x83\x58\x82\xc5\x82\xb7\x81\x42\n";
 
 Entries Read(const WordList& list) {
   Entries out;
@@ -132,7 +130,7 @@ TEST(WordList, AtOutsideTheListWritesOneLineAndYieldsErr) {
   for (int index : {-1, 2, 1000}) {
     ::testing::internal::CaptureStderr();
     const WordEntry e = list.At(index);
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), kInvalidIndexLine) << index;
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), test::kInvalidIndexLine) << index;
     EXPECT_EQ(e.answer, "ERR");
     EXPECT_EQ(e.displayText, "ERR");
   }
@@ -145,7 +143,7 @@ TEST(WordList, AtOnAnEmptyListIsAnError) {
   WordList list;
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(list.At(0).answer, "ERR");
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), kInvalidIndexLine);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), test::kInvalidIndexLine);
 }
 
 TEST(WordList, AtHandsOutACopy) {
