@@ -1,11 +1,14 @@
 // Images: PNG files become textures; cut images share their source's texture and
-// keep only a rectangle of it.
+// keep only a rectangle of it. An image without a see-through pixel is copied
+// even when drawn as transparent: the picture is the same, and blending costs
+// the software renderer twenty times a copy.
 #include <SDL_image.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <vector>
 #include <numbers>
 #include <string>
 
@@ -14,6 +17,7 @@
 #endif
 
 #include "kit/kit.h"
+#include "kit/sdl/draw_list.h"
 #include "kit/sdl/encoding.h"
 #include "kit/sdl/handles.h"
 #include "kit/sdl/kit_internal.h"
@@ -26,9 +30,26 @@ constexpr int kFirstImage = 1;
 constexpr int kLargestSide = 16384;  // what any renderer of ours can hold as one texture
 constexpr double kLargestDrawn = 16384;
 
+// Which pixels of a picture are not fully opaque, kept so that a cut can tell
+// whether its own rectangle has any.
+struct SeeThrough {
+  int width = 0;
+  std::vector<bool> pixels;  // row by row
+
+  bool Any(const SDL_Rect& r) const {
+    for (int y = r.y; y < r.y + r.h; ++y)
+      for (int x = r.x; x < r.x + r.w; ++x)
+        if (pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)])
+          return true;
+    return false;
+  }
+};
+
 struct Image {
   std::shared_ptr<SDL_Texture> texture;
   SDL_Rect rect;
+  std::shared_ptr<const SeeThrough> seeThrough;  // null when the whole picture is opaque
+  bool opaque = false;                           // inside `rect`
 };
 
 Handles<Image> images(kFirstImage);
@@ -111,9 +132,34 @@ Image* Drawable(int handle) {
   return image && image->texture ? image : nullptr;
 }
 
-void SetBlend(SDL_Texture* texture, int transparent) {
-  SDL_SetTextureBlendMode(texture, transparent ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+// The see-through pixels of a decoded picture; null when there are none. A
+// colour key or a palette entry with alpha counts as alpha, as the texture
+// made from the surface will have it.
+std::shared_ptr<const SeeThrough> SeeThroughOf(SDL_Surface* surface) {
+  const SDL_PixelFormat* format = surface->format;
+  if (format->Amask == 0 && !format->palette && !SDL_HasColorKey(surface)) return nullptr;
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+  auto found = std::make_shared<SeeThrough>();
+  found->width = surface->w;
+  found->pixels.assign(static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h), true);
+  if (!argb) return found;  // unknown: blend as asked, as before
+  bool any = false;
+  SDL_LockSurface(argb);
+  for (int y = 0; y < argb->h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+    for (int x = 0; x < argb->w; ++x) {
+      bool clear = (row[x] >> 24) != 255;
+      any = any || clear;
+      found->pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(argb->w) + static_cast<std::size_t>(x)] =
+          clear;
+    }
+  }
+  SDL_UnlockSurface(argb);
+  SDL_FreeSurface(argb);
+  return any ? found : nullptr;
 }
+
+SDL_BlendMode BlendOf(int transparent) { return transparent ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE; }
 
 }  // namespace
 
@@ -144,12 +190,13 @@ int LoadImageFile(const char* fileName, int) {
   }
   SDL_Texture* texture = SDL_CreateTextureFromSurface(kit_sdl::Renderer(), surface);
   SDL_Rect rect{0, 0, surface->w, surface->h};
+  auto seeThrough = texture ? kit_sdl::SeeThroughOf(surface) : nullptr;
   SDL_FreeSurface(surface);
   if (!texture) {
     kit_sdl::Failed(file, kit_sdl::SdlError());
     return -1;
   }
-  return images.Add({std::shared_ptr<SDL_Texture>(texture, SDL_DestroyTexture), rect});
+  return images.Add({std::shared_ptr<SDL_Texture>(texture, SDL_DestroyTexture), rect, seeThrough, !seeThrough});
 }
 
 int CutSubImage(int x, int y, int width, int height, int sourceHandle) {
@@ -158,15 +205,21 @@ int CutSubImage(int x, int y, int width, int height, int sourceHandle) {
   // In the source's own coordinates, so cutting a cut stays inside the first cut.
   const SDL_Rect& from = source->rect;
   if (static_cast<long long>(x) + width > from.w || static_cast<long long>(y) + height > from.h) return -1;
-  return images.Add({source->texture, SDL_Rect{from.x + x, from.y + y, width, height}});
+  SDL_Rect rect{from.x + x, from.y + y, width, height};
+  bool opaque = source->opaque || !source->seeThrough->Any(rect);
+  return images.Add({source->texture, rect, source->seeThrough, opaque});
 }
 
 int DrawImageAt(int x, int y, int handle, int transparent) {
   kit_sdl::Image* image = kit_sdl::Drawable(handle);
   if (!image) return -1;
-  kit_sdl::SetBlend(image->texture.get(), transparent);
-  SDL_Rect to{x, y, image->rect.w, image->rect.h};
-  return SDL_RenderCopy(kit_sdl::Renderer(), image->texture.get(), &image->rect, &to) == 0 ? 0 : -1;
+  kit_sdl::DrawCommand command;
+  command.texture = image->texture;
+  command.from = image->rect;
+  command.to = SDL_Rect{x, y, image->rect.w, image->rect.h};
+  command.blend = kit_sdl::BlendOf(transparent && !image->opaque);
+  kit_sdl::AddDraw(std::move(command));
+  return 0;
 }
 
 int DrawImageRotated(int x, int y, double scale, double angle, int handle, int transparent, int flipX,
@@ -175,15 +228,20 @@ int DrawImageRotated(int x, int y, double scale, double angle, int handle, int t
   if (!image || !std::isfinite(scale) || !std::isfinite(angle) || scale <= 0) return -1;
   // The software renderer turns through a surface of the drawn size: refuse absurd sizes.
   if (image->rect.w * scale > kit_sdl::kLargestDrawn || image->rect.h * scale > kit_sdl::kLargestDrawn) return -1;
-  kit_sdl::SetBlend(image->texture.get(), transparent);
   float w = static_cast<float>(image->rect.w * scale);
   float h = static_cast<float>(image->rect.h * scale);
   SDL_FRect to{static_cast<float>(x) - w / 2, static_cast<float>(y) - h / 2, w, h};
   // SDL turns clockwise by degrees about the centre of the target rectangle.
   double degrees = angle * 180.0 / std::numbers::pi;
-  int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-  return SDL_RenderCopyExF(kit_sdl::Renderer(), image->texture.get(), &image->rect, &to, degrees, nullptr,
-                           static_cast<SDL_RendererFlip>(flip)) == 0
-             ? 0
-             : -1;
+  kit_sdl::DrawCommand command;
+  command.texture = image->texture;
+  command.from = image->rect;
+  command.turned = true;
+  command.turnedTo = to;
+  command.degrees = degrees;
+  command.flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+  // Blended even when opaque: the corners the turn uncovers must stay see-through.
+  command.blend = kit_sdl::BlendOf(transparent);
+  kit_sdl::AddDraw(std::move(command));
+  return 0;
 }

@@ -1,6 +1,7 @@
 // The test-only hooks of probe.h that belong to the screen.
 #include "kit/sdl/probe.h"
 
+#include "kit/sdl/draw_list.h"
 #include "kit/sdl/kit_internal.h"
 
 namespace kit_sdl::probe {
@@ -11,6 +12,7 @@ std::vector<std::uint32_t> ReadBackScreen(int& width, int& height) {
   width = height = 0;
   SDL_Renderer* renderer = kit_sdl::Renderer();
   if (!renderer || SDL_GetRendererOutputSize(renderer, &width, &height) != 0) return {};
+  kit_sdl::FlushDraws();
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
   if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
                            width * static_cast<int>(sizeof(std::uint32_t))) != 0)

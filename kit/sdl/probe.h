@@ -12,10 +12,13 @@
 namespace kit_sdl::probe {
 
 SDL_Window* Window();  // nullptr while the kit is not started
-// The back screen as drawn so far this frame (call it before PresentFrame):
+// The back screen as drawn so far this frame (call it before PresentFrame; it
+// draws the frame's pending list first):
 // width * height pixels, 0xAARRGGBB, row by row; empty when it cannot be read.
 std::vector<std::uint32_t> ReadBackScreen(int& width, int& height);
 std::string RendererName();
+long long FramesPresented();       // frames handed to the display since the kit started
+std::vector<bool> DrawsBlended();  // for each draw of this frame so far, whether it blends
 
 long long TextsRasterised();  // texts rendered to pixels since the program started
 std::size_t TextsCached();

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "kit/kit.h"
+#include "kit/sdl/draw_list.h"
 #include "kit/sdl/encoding.h"
 #include "kit/sdl/kit_internal.h"
 #include "kit/sdl/log.h"
@@ -112,6 +113,7 @@ bool Headless(const char* driver) {
 }
 
 void CloseScreen() {
+  EndDrawList();
   if (screen.renderer) SDL_DestroyRenderer(screen.renderer);
   if (screen.window) SDL_DestroyWindow(screen.window);
   screen = Screen{};
@@ -148,12 +150,14 @@ int SetScreenMode(int width, int height, int, int) {
   settings.height = height;
   if (screen.window) SDL_SetWindowSize(screen.window, width, height);
   if (screen.renderer) SDL_RenderSetLogicalSize(screen.renderer, width, height);
+  kit_sdl::RedrawNextFrame();
   return 0;
 }
 
 int ChangeWindowMode(int windowed) {
   settings.windowed = windowed != 0;
   if (screen.window) SDL_SetWindowFullscreen(screen.window, settings.windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  kit_sdl::RedrawNextFrame();
   return 0;
 }
 
@@ -188,8 +192,7 @@ int StartKit() {
   kit_sdl::StartInput();
   kit_sdl::StartSound();
   kit_sdl::StartText();
-  SDL_SetRenderDrawColor(screen.renderer, 0, 0, 0, 255);
-  SDL_RenderClear(screen.renderer);
+  kit_sdl::StartDrawList();
   return 0;
 }
 
@@ -228,15 +231,13 @@ int SetDrawTarget(int target) {
 int ClearDrawTarget() {
   if (!screen.renderer) return -1;
   ++screen.frame;
-  SDL_SetRenderDrawColor(screen.renderer, 0, 0, 0, 255);
-  return SDL_RenderClear(screen.renderer) == 0 ? 0 : -1;
+  kit_sdl::BeginFrame();
+  return 0;
 }
 
 int PresentFrame() {
   if (!screen.renderer) return -1;
-  // With vsync this waits for the display; without it it returns at once and the
-  // game's own 16 ms sleep paces the frames.
-  SDL_RenderPresent(screen.renderer);
+  kit_sdl::FinishFrame();
   kit_sdl::TextFrameDone();
   return 0;
 }

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "kit/kit.h"
+#include "kit/sdl/draw_list.h"
 #include "kit/sdl/encoding.h"
 #include "kit/sdl/font_choice.h"
 #include "kit/sdl/kit_internal.h"
@@ -237,6 +238,11 @@ int DrawStringDefault(int x, int y, const char* text, unsigned int colour, unsig
   kit_sdl::CachedText& cached = it->second;
   cached.lastFrame = kit_sdl::FrameNumber();
   if (!cached.texture) return 0;
-  SDL_Rect to{x, y, cached.width, cached.height};
-  return SDL_RenderCopy(kit_sdl::Renderer(), cached.texture.get(), nullptr, &to) == 0 ? 0 : -1;
+  kit_sdl::DrawCommand command;
+  command.texture = cached.texture;
+  command.from = SDL_Rect{0, 0, cached.width, cached.height};
+  command.to = SDL_Rect{x, y, cached.width, cached.height};
+  command.blend = SDL_BLENDMODE_BLEND;
+  kit_sdl::AddDraw(std::move(command));
+  return 0;
 }

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "kit/kit.h"
+#include "kit/sdl/probe.h"
 #include "kit_fixture.h"
 
 namespace kit_test {
@@ -191,6 +192,90 @@ TEST_F(ImageDrawing, ClearDrawTargetClearsToBlack) {
   ClearDrawTarget();
   Screenshot shot;
   EXPECT_EQ(shot.At(50, 50), kBlack);
+}
+
+// Opaque pictures, or opaque rectangles of a picture, are copied even when drawn
+// as transparent; anything with a see-through pixel is blended.
+Rgba Opaque(int x, int y) { return {(x * 37) & 255, (y * 53) & 255, (x * y) & 255, 255}; }
+Rgba AllButOnePixelOpaque(int x, int y) {
+  Rgba c = Opaque(x, y);
+  if (x == 5 && y == 3) c.a = 254;
+  return c;
+}
+
+struct Opacity {
+  const char* name;
+  Rgba (*colour)(int x, int y);
+  bool alpha;            // the file has an alpha channel
+  int cutX, cutY, cutW;  // the drawn rectangle (square), cutW 0 for the whole image
+  bool blends;
+};
+
+void PrintTo(const Opacity& o, std::ostream* out) { *out << o.name; }
+
+class ImageOpacity : public ImageDrawing, public ::testing::WithParamInterface<Opacity> {};
+
+TEST_P(ImageOpacity, TransparentDrawingBlendsOnlyWhatCanShowThrough) {
+  const Opacity& o = GetParam();
+  WritePng("sample.png", kW, kH, o.colour, o.alpha);
+  int sample = LoadImageFile("sample.png", 0);
+  ASSERT_GT(sample, 0);
+  int drawn = o.cutW ? CutSubImage(o.cutX, o.cutY, o.cutW, o.cutW, sample) : sample;
+  ASSERT_GT(drawn, 0);
+  int w = o.cutW ? o.cutW : kW, h = o.cutW ? o.cutW : kH;
+  ASSERT_EQ(DrawImageAt(0, 0, grey, 0), 0);
+  ASSERT_EQ(DrawImageAt(10, 20, drawn, 1), 0);
+  ASSERT_EQ(DrawImageAt(40, 20, drawn, 0), 0);
+  EXPECT_EQ(kit_sdl::probe::DrawsBlended(), (std::vector<bool>{false, o.blends, false}));
+  Screenshot shot;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      Rgba c = o.colour(o.cutX + x, o.cutY + y);
+      Rgb whole{c.r, c.g, c.b};
+      auto mix = [&](int top, int bottom) { return (top * c.a + bottom * (255 - c.a) + 127) / 255; };
+      Rgb blended{mix(c.r, kGrey.r), mix(c.g, kGrey.g), mix(c.b, kGrey.b)};
+      if (c.a == 255 || !o.alpha)
+        EXPECT_EQ(shot.At(10 + x, 20 + y), whole) << x << "," << y;
+      else
+        EXPECT_TRUE(Near(shot.At(10 + x, 20 + y), blended, 2)) << x << "," << y << ": " << shot.At(10 + x, 20 + y);
+      EXPECT_EQ(shot.At(40 + x, 20 + y), whole) << x << "," << y;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ImageOpacity, ImageOpacity,
+    ::testing::Values(Opacity{"OpaqueImage", Opaque, true, 0, 0, 0, false},
+                      Opacity{"NoAlphaChannel", Opaque, false, 0, 0, 0, false},
+                      Opacity{"OnePixelNearlyOpaque", AllButOnePixelOpaque, true, 0, 0, 0, true},
+                      Opacity{"CutBesideTheOnePixel", AllButOnePixelOpaque, true, 6, 0, 4, false},
+                      Opacity{"CutAroundTheOnePixel", AllButOnePixelOpaque, true, 4, 2, 2, true},
+                      Opacity{"HalfTransparentImage", Picture, true, 0, 0, 0, true},
+                      Opacity{"OpaqueCutOfIt", Picture, true, 0, 0, 4, false},
+                      Opacity{"CutOverItsBlueBlock", Picture, true, 10, 0, 4, true},
+                      Opacity{"CutOverItsClearBlock", Picture, true, 2, 4, 4, true}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(ImageDrawing, CutOfAnOpaqueCutIsOpaqueAndACutOfACutKeepsItsSeeThroughPixels) {
+  int left = CutSubImage(0, 0, 8, 8, picture);        // red, with the clear block at the bottom
+  int top = CutSubImage(0, 0, 8, 4, left);            // red alone
+  int corner = CutSubImage(0, 4, 4, 4, left);          // the clear block alone
+  int rightTop = CutSubImage(4, 0, 4, 4, CutSubImage(8, 0, 8, 8, picture));  // the blue block
+  for (int image : {left, top, corner, rightTop}) ASSERT_GT(image, 0);
+  for (int image : {left, top, corner, rightTop}) DrawImageAt(0, 0, image, 1);
+  EXPECT_EQ(kit_sdl::probe::DrawsBlended(), (std::vector<bool>{true, false, true, true}));
+}
+
+TEST_F(ImageDrawing, TurnedDrawingOfAnOpaqueImageStillBlendsItsCorners) {
+  WritePng("opaque.png", kW, kH, Opaque);
+  int opaque = LoadImageFile("opaque.png", 0);
+  ASSERT_GT(opaque, 0);
+  DrawImageAt(300, 150, grey, 0);
+  ASSERT_EQ(DrawImageRotated(400, 250, 1.0, std::numbers::pi / 4, opaque, 1, 0, 0), 0);
+  EXPECT_EQ(kit_sdl::probe::DrawsBlended(), (std::vector<bool>{false, true}));
+  Screenshot shot;
+  // Just outside the turned picture's corner, inside its bounding box: what lay beneath.
+  EXPECT_EQ(shot.At(400 - 7, 250 - 7), kGrey);
+  EXPECT_NE(shot.At(400, 250), kGrey);
 }
 
 struct BadFile {

@@ -6,6 +6,7 @@
 #include <SDL_image.h>
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
 #include <cstdlib>
@@ -50,7 +51,7 @@ Rgb Screenshot::At(int x, int y) const {
   return {static_cast<int>((p >> 16) & 255), static_cast<int>((p >> 8) & 255), static_cast<int>(p & 255)};
 }
 
-void WritePng(const std::string& name, int width, int height, Rgba (*colour)(int x, int y)) {
+void WritePng(const std::string& name, int width, int height, Rgba (*colour)(int x, int y), bool alpha) {
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   ASSERT_NE(surface, nullptr);
   for (int y = 0; y < height; ++y)
@@ -60,6 +61,12 @@ void WritePng(const std::string& name, int width, int height, Rgba (*colour)(int
       row[x] = (static_cast<std::uint32_t>(c.a) << 24) | (static_cast<std::uint32_t>(c.r) << 16) |
                (static_cast<std::uint32_t>(c.g) << 8) | static_cast<std::uint32_t>(c.b);
     }
+  if (!alpha) {
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB24, 0);
+    SDL_FreeSurface(surface);
+    surface = rgb;
+    ASSERT_NE(surface, nullptr);
+  }
   ASSERT_EQ(IMG_SavePNG(surface, name.c_str()), 0) << IMG_GetError();
   SDL_FreeSurface(surface);
 }
@@ -142,6 +149,20 @@ std::string XClient::Property(Window window, const char* name) {
   std::string value(reinterpret_cast<char*>(data), count * static_cast<unsigned long>(format / 8));
   XFree(data);
   return value;
+}
+
+Rgb XClient::WindowPixel(Window window, int x, int y) {
+  XImage* image = XGetImage(display_, window, x, y, 1, 1, AllPlanes, ZPixmap);
+  if (!image) return {-1, -1, -1};
+  unsigned long p = XGetPixel(image, 0, 0);
+  auto channel = [&](unsigned long mask) {
+    int shift = 0;
+    while (mask && !(mask & 1)) mask >>= 1, ++shift;
+    return mask ? static_cast<int>(((p >> shift) & mask) * 255 / mask) : 0;
+  };
+  Rgb c{channel(image->red_mask), channel(image->green_mask), channel(image->blue_mask)};
+  XDestroyImage(image);
+  return c;
 }
 
 void PumpMessagesForTest() {

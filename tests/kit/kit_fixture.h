@@ -38,8 +38,9 @@ class Screenshot {
 struct Rgba {
   int r, g, b, a;
 };
-// Writes a PNG of width x height pixels, colour(x, y) each, into the working directory.
-void WritePng(const std::string& name, int width, int height, Rgba (*colour)(int x, int y));
+// Writes a PNG of width x height pixels, colour(x, y) each, into the working
+// directory; without `alpha` the file has no alpha channel at all.
+void WritePng(const std::string& name, int width, int height, Rgba (*colour)(int x, int y), bool alpha = true);
 void WriteBytes(const std::string& name, const std::string& bytes);
 std::string ReadFile(const std::string& name);
 
@@ -68,6 +69,7 @@ class XClient {
   bool FocusGameWindow();
   void Key(unsigned long keysym, bool down);
   std::string Property(XWindow window, const char* name);  // a UTF8_STRING or STRING property
+  Rgb WindowPixel(XWindow window, int x, int y);            // what the X server shows there
 
  private:
   XDisplay* display_;
