@@ -153,15 +153,21 @@ void FrameCost(const fs::path& dir) {
   std::printf(
       "\nFrame cost: main-thread CPU a frame, clear to present, median of %d rounds x 3 runs x 100 frames\n",
       kRounds);
+  // The kit skips a frame identical to the one on screen, which the bench's
+  // unpaced frames mostly are; the "drawn" rows draw every frame, like for like.
+  const Env drawEveryFrame = {{"KANATOBI_SKIP_UNCHANGED", "0"}};
   for (const char* screen : {"title", "play", "fall"}) {
-    std::vector<double> game, bare;
+    std::vector<double> game, drawn, bare;
     for (int r = 0; r < kRounds; ++r) {
       game.push_back(
           bench::Median(Numbers(Run({KANATOBI_GAME_FRAMES, screen, "3", "100"}, dir), "frame_us")));
+      drawn.push_back(bench::Median(
+          Numbers(Run({KANATOBI_GAME_FRAMES, screen, "3", "100"}, dir, drawEveryFrame), "frame_us")));
       bare.push_back(
           bench::Median(Numbers(Run({KANATOBI_BARE_SCENE, "frames", screen, "3", "100"}, dir), "frame_us")));
     }
     Row(screen, bench::Median(game), bench::Median(bare), "us", 1.25);
+    Row((std::string(screen) + ", drawn").c_str(), bench::Median(drawn), bench::Median(bare), "us", 1.25);
   }
 }
 
