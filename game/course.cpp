@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr int kTileSize = 32;
 constexpr int kRightmostTileX = 704;
 constexpr int kFloorY = 260;
 constexpr int kOddTileDrop = 2;  // every odd tile sits a little lower: a worn floor

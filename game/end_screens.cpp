@@ -22,7 +22,7 @@ constexpr double kRadiansPerDegree = 0.017444444444444446;
 void CGameMain::UpdateGoal() {
   DrawImageAt(0, 0, backgroundImage, 1);
   course->Draw();
-  DrawImageAt(runner->x, runner->y, spriteTable[runner->baseSprite + runner->frame], 1);
+  DrawRunner();
   const unsigned int white = MakeColor(255, 255, 255);
   DrawStringDefault(280, 150, "-- GOAL IN -- ", white, 0);
   DrawStringDefault(300, 400, "push [R] key", white, 0);

@@ -49,6 +49,8 @@ class CGameMain final : public CGameFrame {
   std::function<std::uint32_t()> seedSource;
 
  private:
+  // The runner standing or running: its current picture, top-left at its place.
+  void DrawRunner() const;
   void ReturnToTitle();
 };
 

@@ -34,7 +34,7 @@ void CGameMain::UpdatePlay() {
     runner->frame = (runner->frame + 1) % kRunnerFrames;
     runner->lastStepTime = GetMilliseconds(0);
   }
-  DrawImageAt(runner->x, runner->y, spriteTable[runner->baseSprite + runner->frame], 1);
+  DrawRunner();
 
   if (runner->x > course->CrumbleEdge()) {
     PlaySoundEffect(SoundFall);

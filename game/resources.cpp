@@ -12,7 +12,6 @@ namespace {
 
 constexpr int kRunnerWidth = 48;
 constexpr int kRunnerHeight = 64;
-constexpr int kTileSize = 32;
 constexpr int kSheetWidth = 288;
 constexpr int kTileRows[] = {64, 96, 128};
 constexpr int kSoundVolume = 127;

@@ -6,6 +6,7 @@
 #include <vector>
 
 constexpr int kSprites = 26;
+constexpr int kTileSize = 32;  // floor tiles, on the sheet and on screen
 using SpriteTable = std::array<int, kSprites>;
 using SoundList = std::vector<int>;
 

@@ -27,7 +27,7 @@ LevelInfo InfoOf(int level) {
 void CGameMain::UpdateTitle() {
   DrawImageAt(0, 0, backgroundImage, 1);
   course->Draw();
-  DrawImageAt(runner->x, runner->y, spriteTable[runner->baseSprite + runner->frame], 1);
+  DrawRunner();
 
   const unsigned int white = MakeColor(255, 255, 255);
   DrawStringDefault(285, 150,
