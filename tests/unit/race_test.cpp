@@ -23,29 +23,30 @@ TEST_F(GameTest, SeedOneShufflesFiveWordsIntoTheirKnownOrder) {
   EXPECT_EQ(game.wordIndex, 1);
 }
 
-// Builds the expected order by hand from the engine's raw outputs.
-TEST(Shuffle, DrawsOneOutputPerPositionFromTheFrontAndSkipsTheBiasedTop) {
+// An order worked out apart from the game for a seed whose draws include one of
+// the biased top outputs: at i = 67 the engine gives 4294967282, which must be
+// thrown away. Had it been used, the order would begin 64 79 99 21 40.
+TEST(Shuffle, ThrowsAwayABiasedTopDrawAndGivesTheKnownOrder) {
   test::WorkDir dir;
   std::string file;
-  for (int i = 0; i < 40; ++i) file += std::to_string(i) + ",x\n";
+  for (int i = 0; i < 100; ++i) file += "w" + std::to_string(i) + ",x\n";
   dir.Write("words.txt", file);
-  for (std::uint32_t seed : {0u, 1u, 5489u, 123456789u, 0xFFFFFFFFu}) {
-    WordList list;
-    ASSERT_EQ(list.Load(), 0);
-    std::vector<std::string> expected = Answers(list);
-    std::mt19937 reference(seed);
-    for (std::size_t i = 1; i < expected.size(); ++i) {
-      const std::uint64_t m = i + 1;
-      std::uint64_t r;
-      do r = reference();
-      while (r >= m * ((1ull << 32) / m));
-      std::swap(expected[i], expected[r % m]);
-    }
-    std::mt19937 engine(seed);
-    ShuffleWords(list, engine);
-    EXPECT_EQ(Answers(list), expected) << seed;
-    EXPECT_EQ(engine(), reference()) << "both drew the same number of outputs, seed " << seed;
-  }
+  WordList list;
+  ASSERT_EQ(list.Load(), 0);
+  const int kOrder[] = {90, 33, 91, 21, 40, 29, 12, 56, 75, 58, 46, 10, 45, 50, 65, 84, 55, 3,  20, 38,
+                        81, 52, 57, 88, 42, 30, 31, 34, 94, 37, 60, 86, 18, 98, 14, 22, 96, 27, 19, 35,
+                        95, 66, 72, 70, 7,  71, 87, 39, 43, 79, 13, 36, 80, 41, 4,  25, 83, 15, 24, 89,
+                        5,  92, 28, 2,  62, 68, 53, 73, 26, 32, 74, 9,  49, 67, 77, 23, 47, 11, 8,  93,
+                        0,  17, 59, 85, 44, 6,  16, 63, 82, 76, 64, 54, 78, 97, 1,  99, 48, 51, 61, 69};
+  std::vector<std::string> expected;
+  for (int original : kOrder) expected.push_back("w" + std::to_string(original));
+  std::mt19937 engine(2196203);
+  ShuffleWords(list, engine);
+  EXPECT_EQ(Answers(list), expected);
+  // 99 draws kept and one thrown away: the 101st output comes next.
+  std::mt19937 reference(2196203);
+  reference.discard(100);
+  EXPECT_EQ(engine(), reference());
 }
 
 TEST_F(GameTest, TwoWordsSwapExactlyWhenTheOneOutputIsEven) {
