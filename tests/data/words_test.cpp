@@ -165,7 +165,7 @@ int WordFile::loadResult_ = -3;
 
 TEST_F(WordFile, IsPlainUtf8WithLineFeeds) {
   ASSERT_FALSE(bytes_->empty());
-  EXPECT_NE(bytes_->compare(0, 3, "\xEF\xBB\xBF"), 0) << "a signature would become part of the first answer";
+  EXPECT_NE(bytes_->compare(0, 3, "\xEF\xBB\xBF"), 0) << "the shipped list is saved without a signature";
   EXPECT_EQ(bytes_->find('\r'), std::string::npos);
   EXPECT_EQ(bytes_->find('\x1A'), std::string::npos) << "Ctrl-Z ends the file for the reader";
   EXPECT_EQ(bytes_->back(), '\n');

@@ -15,10 +15,11 @@
 
 namespace {
 
-// The reading rules stated as simply as they can be: stop at Ctrl-Z, CR LF is LF,
-// cut at LF (a last line needs none), split at the first comma, skip lines without
-// one or with nothing after it.
+// The reading rules stated as simply as they can be: drop a UTF-8 signature that
+// opens the file, stop at Ctrl-Z, CR LF is LF, cut at LF (a last line needs none),
+// split at the first comma, skip lines without one or with nothing after it.
 std::vector<WordEntry> ReferenceRead(std::string bytes) {
+  if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) bytes.erase(0, 3);
   if (auto z = bytes.find('\x1a'); z != std::string::npos) bytes.resize(z);
   std::string text;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
