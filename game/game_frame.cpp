@@ -19,8 +19,11 @@ constexpr int kBackScreen = -2;
 }  // namespace
 
 void CGameFrame::Run() {
+  exitStatus_ = kExitNoWindow;
   if (!SetUpKit()) return;
+  exitStatus_ = kExitLoadFailed;
   if (!Load()) return;
+  exitStatus_ = kExitNormal;
   Initialize();
   state = StateTitle;
   while (PumpMessages() == 0) {

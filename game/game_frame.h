@@ -11,6 +11,11 @@ constexpr int StateOption = 4;
 
 constexpr int kFrameMs = 16;
 
+// What the process gives back, so that a script or a terminal can tell the ends apart.
+constexpr int kExitNormal = 0;      // Esc or the window closed
+constexpr int kExitNoWindow = 1;    // the kit could not start: no window could be opened
+constexpr int kExitLoadFailed = 2;  // a data file could not be loaded
+
 // Clock reading at the end of the previous frame; the loop paces itself on it.
 extern int lastFrameEnd;
 
@@ -21,6 +26,8 @@ class CGameFrame {
   CGameFrame& operator=(const CGameFrame&) = delete;
 
   void Run();
+  // How the last Run ended: kExitNormal, kExitNoWindow or kExitLoadFailed.
+  int ExitStatus() const { return exitStatus_; }
 
   int state = StateTitle;
 
@@ -45,4 +52,6 @@ class CGameFrame {
   void RunFrame();
   void PaceFrame();
   void TearDown();
+
+  int exitStatus_ = kExitNormal;
 };

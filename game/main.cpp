@@ -7,5 +7,5 @@
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   auto game = std::make_unique<CGameMain>();
   game->Run();
-  return 0;
+  return game->ExitStatus();
 }

@@ -15,6 +15,14 @@ int MaxTextureWidth();
 // Bumped by every ClearDrawTarget; the text cache ages its entries by it.
 long long FrameNumber();
 
+// Brings up SDL's video and events on a display a player can see. False, with the
+// reason in `why`, when none answers (SDL's offscreen and dummy drivers show
+// nothing); the subsystems are then down again. Pairs with StopVideo.
+bool StartVideo(std::string& why);
+// SDL's video drivers that put nothing on any screen.
+bool ShowsNothing(const char* driver);
+void StopVideo();
+
 void StartInput();
 void EndInput();
 void StartSound();  // never fails: no device means silent sound

@@ -6,7 +6,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <dlfcn.h>
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -107,9 +110,37 @@ void ApplyWindowSettings() {
 // answers; a window nobody can see is no window, unless asked for by name.
 bool Headless(const char* driver) {
   const char* asked = std::getenv("SDL_VIDEODRIVER");
-  bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
-                              std::strcmp(driver, "evdev") == 0);
-  return invisible && !(asked && std::strcmp(asked, driver) == 0);
+  return ShowsNothing(driver) && !(asked && std::strcmp(asked, driver) == 0);
+}
+
+// What a player can do about a missing display: the variables that name one.
+std::string NoDisplayWhy() {
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if (!(x && *x) && !(wayland && *wayland)) return "no display (DISPLAY is not set)";
+  std::string why = "no display (";
+  if (x && *x) why += std::string("DISPLAY=") + x;
+  if (wayland && *wayland) why += std::string(x && *x ? ", " : "") + "WAYLAND_DISPLAY=" + wayland;
+  return why + " does not answer)";
+}
+
+// libwayland-client writes its complaints ("XDG_RUNTIME_DIR is invalid or not
+// set") to the error stream while SDL looks for a display; they go to Log.txt.
+// SDL loads the library itself, so the handler is set through the same library.
+void FromWayland(const char* format, va_list args) {
+  char text[512];
+  std::vsnprintf(text, sizeof text, format, args);
+  std::string line = text;
+  while (!line.empty() && line.back() == '\n') line.pop_back();
+  LogLine("Wayland: " + line);
+}
+
+void QuietWayland() {
+  static void* wayland = dlopen("libwayland-client.so.0", RTLD_NOW | RTLD_GLOBAL);
+  if (!wayland) return;
+  using Handler = void (*)(const char*, va_list);
+  using SetHandler = void (*)(Handler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(wayland, "wl_log_set_handler_client"))) set(FromWayland);
 }
 
 void CloseScreen() {
@@ -120,6 +151,30 @@ void CloseScreen() {
 }
 
 }  // namespace
+
+bool ShowsNothing(const char* driver) {
+  return !driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
+         std::strcmp(driver, "evdev") == 0;
+}
+
+bool StartVideo(std::string& why) {
+  CaptureSdlLog();
+  QuietWayland();
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    why = SdlError();
+    return false;
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (Headless(driver)) {
+    why = NoDisplayWhy();
+    LogLine(std::string("video: SDL found only its ") + driver + " driver");
+    StopVideo();
+    return false;
+  }
+  return true;
+}
+
+void StopVideo() { SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS); }
 
 SDL_Window* Window() { return screen.window; }
 SDL_Renderer* Renderer() { return screen.renderer; }
@@ -161,28 +216,36 @@ int ChangeWindowMode(int windowed) {
   return 0;
 }
 
+namespace kit_sdl {
+namespace {
+
+// A start that fails is told on the error stream as well as in Log.txt: a player
+// who started the game from a terminal would otherwise see nothing happen.
+int StartFailed(const std::string& why) {
+  LogLine("no window: " + why);
+  std::fprintf(stderr, "kanatobi: cannot open the window: %s\n", why.c_str());
+  std::fflush(stderr);
+  CloseLog();  // a kit that did not start holds nothing open
+  return -1;
+}
+
+}  // namespace
+}  // namespace kit_sdl
+
 int StartKit() {
   if (screen.window) return 0;
-  kit_sdl::CaptureSdlLog();
   kit_sdl::LogLine("kit start");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    kit_sdl::LogLine("no window: " + kit_sdl::SdlError());
-    return -1;
-  }
-  if (kit_sdl::Headless(SDL_GetCurrentVideoDriver())) {
-    kit_sdl::LogLine(std::string("no window: no display, only the ") + SDL_GetCurrentVideoDriver() + " video driver");
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    return -1;
-  }
+  std::string why;
+  if (!kit_sdl::StartVideo(why)) return kit_sdl::StartFailed(why);
   Uint32 flags = SDL_WINDOW_SHOWN | (settings.windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   screen.window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    settings.width, settings.height, flags);
   if (screen.window) screen.renderer = kit_sdl::CreateRenderer(screen.window);
   if (!screen.renderer) {
-    kit_sdl::LogLine("no window: " + kit_sdl::SdlError());
+    why = kit_sdl::SdlError();
     kit_sdl::CloseScreen();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    return -1;
+    kit_sdl::StopVideo();
+    return kit_sdl::StartFailed(why);
   }
   kit_sdl::LogLine("window " + std::to_string(settings.width) + " x " + std::to_string(settings.height) +
                    " on video driver " + SDL_GetCurrentVideoDriver());
@@ -197,14 +260,17 @@ int StartKit() {
 }
 
 int EndKit() {
-  if (!screen.window) return 0;
+  if (!screen.window) {
+    kit_sdl::CloseLog();  // a message box may have written to it
+    return 0;
+  }
   kit_sdl::EndText();
   kit_sdl::EndImages();
   kit_sdl::EndSound();
   kit_sdl::EndInput();
   kit_sdl::CloseScreen();
   IMG_Quit();
-  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  kit_sdl::StopVideo();
   SDL_Quit();
   kit_sdl::LogLine("kit end");
   kit_sdl::CloseLog();

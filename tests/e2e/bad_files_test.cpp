@@ -42,7 +42,7 @@ TEST_P(BadFile, ShowsTheLoadFailureBoxAndEndsWhenItIsClosed) {
 
   ASSERT_TRUE(x.Focus(box));
   x.Press({key::kReturn});
-  EXPECT_EQ(game.WaitForExit(Ms(5000)), 0) << "closing the box did not end the program";
+  EXPECT_EQ(game.WaitForExit(Ms(5000)), kExitLoadFailed) << "closing the box did not end the program";
   EXPECT_EQ(game.Stderr(), c.stderrBytes);
 }
 
@@ -82,7 +82,7 @@ TEST_F(WordList, WithoutAUsableLineEachWordCostsTwoErrorLinesAndTheRaceGoesOn) {
   EXPECT_EQ(game.Stderr(), kInvalidIndex + kInvalidIndex);
 
   x.Press({key::kEscape});
-  EXPECT_EQ(game.WaitForExit(Ms(5000)), 0);
+  EXPECT_EQ(game.WaitForExit(Ms(5000)), kExitNormal);
   EXPECT_EQ(game.Stderr(), kInvalidIndex + kInvalidIndex);
 }
 

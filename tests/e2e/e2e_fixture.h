@@ -112,6 +112,9 @@ constexpr int kTolerance = 2;
 
 // --- the program ---
 
+// The program's exit statuses, as the README gives them.
+constexpr int kExitNormal = 0, kExitNoWindow = 1, kExitLoadFailed = 2;
+
 std::filesystem::path ProgramPath();
 // LSAN_OPTIONS for a sanitized program: the system libraries' leaks at exit are
 // not ours, nor, after a load failure (which skips the kit's end), SDL's.

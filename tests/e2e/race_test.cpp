@@ -73,7 +73,7 @@ TEST_F(Race, RightAnswersReachTheGoalAndRGoesBackToAnIntactTitle) {
       window, [&](const Picture& p) { return TitleShows(p); }, Ms(5000)))
       << "R did not lead back to an intact title";
   x.Press({key::kEscape});
-  EXPECT_EQ(game.WaitForExit(Ms(5000)), 0);
+  EXPECT_EQ(game.WaitForExit(Ms(5000)), kExitNormal);
   EXPECT_EQ(game.Stderr(), "");
 }
 
@@ -123,7 +123,7 @@ TEST_P(LoseAtHard, TheUntouchedRunnerFallsAndTheTitleComesBackIntact) {
   std::this_thread::sleep_for(Ms(300));
   EXPECT_GT(Loudest(game.Audio(), titleAudio), kAudible) << "no fall sound captured";
   x.Press({key::kEscape});
-  EXPECT_EQ(game.WaitForExit(Ms(5000)), 0);
+  EXPECT_EQ(game.WaitForExit(Ms(5000)), kExitNormal);
 }
 
 // The clock's restart at 2^31 ms (after some 24.8 days) falls about 3 s into the

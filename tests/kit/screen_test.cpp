@@ -30,12 +30,25 @@ class NoDisplay : public KitTest {
   }
 };
 
-TEST_F(NoDisplay, StartKitGivesMinusOneAndSaysWhyInTheLog) {
+// No display at all, and one named that no server answers (as when it has gone away).
+struct Missing {
+  const char* name;
+  const char* display;  // nullptr: DISPLAY not set
+  const char* said;     // the one line on the error stream
+};
+void PrintTo(const Missing& m, std::ostream* out) { *out << m.name; }
+
+class NoDisplayAtStart : public NoDisplay, public ::testing::WithParamInterface<Missing> {};
+
+TEST_P(NoDisplayAtStart, StartKitGivesMinusOneAndSaysWhyInOneLineAndInTheLog) {
+  if (GetParam().display) setenv("DISPLAY", GetParam().display, 1);
+  ::testing::internal::CaptureStderr();
   EXPECT_EQ(StartKit(), -1);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), GetParam().said);
   EXPECT_EQ(kit_sdl::probe::Window(), nullptr);
   std::string log = ReadFile("Log.txt");
   EXPECT_NE(log.find("kit start"), std::string::npos) << log;
-  EXPECT_NE(log.find("no window"), std::string::npos) << log;
+  EXPECT_NE(log.find("no window: no display"), std::string::npos) << log;
   // Nothing that needs the window works, and nothing crashes.
   EXPECT_EQ(LoadImageFile("missing.png", 0), -1);
   EXPECT_EQ(DrawStringDefault(0, 0, "a", 0, 0), -1);
@@ -43,10 +56,25 @@ TEST_F(NoDisplay, StartKitGivesMinusOneAndSaysWhyInTheLog) {
   EXPECT_EQ(ClearDrawTarget(), -1);
 }
 
-TEST_F(NoDisplay, MessageBoxWritesItsTextToTheErrorStream) {
-  ::testing::internal::CaptureStderr();
-  EXPECT_EQ(MessageBoxA(nullptr, "LOAD FILE ERROR", "MESSAGE", MB_OK), 1);
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "LOAD FILE ERROR\n");
+INSTANTIATE_TEST_SUITE_P(
+    NoDisplayAtStart, NoDisplayAtStart,
+    ::testing::Values(Missing{"NotSet", nullptr, "kanatobi: cannot open the window: no display (DISPLAY is not set)\n"},
+                      Missing{"NoServer", ":64999",
+                              "kanatobi: cannot open the window: no display (DISPLAY=:64999 does not answer)\n"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// zenity, which SDL would try first for a box without a video subsystem, is on
+// the machine (scripts/setup installs it, as GNOME desktops have it): its GTK
+// warning must not reach the error stream in place of the text.
+TEST_F(NoDisplay, MessageBoxWritesItsTextAloneToTheErrorStream) {
+  ASSERT_EQ(std::system("command -v zenity >/dev/null"), 0) << "zenity missing: scripts/setup installs it";
+  for (const char* display : {static_cast<const char*>(nullptr), ":64999"}) {
+    if (display) setenv("DISPLAY", display, 1);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(MessageBoxA(nullptr, "LOAD FILE ERROR", "MESSAGE", MB_OK), 1);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "LOAD FILE ERROR\n") << (display ? display : "unset");
+  }
+  EXPECT_NE(ReadFile("Log.txt").find("message box not shown: no display"), std::string::npos);
 }
 
 TEST_F(NoDisplay, SleepWorksWithoutTheKit) {

@@ -77,6 +77,7 @@ TEST_F(FrameTest, SetsUpTheKitInOrderThenRunsTheLoopAndEnds) {
   EXPECT_EQ(frame.initializes, 1);
   EXPECT_EQ(frame.saves, 1);
   EXPECT_EQ(frame.screens, std::vector<int>{StateTitle});
+  EXPECT_EQ(frame.ExitStatus(), kExitNormal);
 }
 
 TEST_F(FrameTest, AFailedStartEndsAtOnceWithoutABoxOrTheKitsEnd) {
@@ -87,6 +88,7 @@ TEST_F(FrameTest, AFailedStartEndsAtOnceWithoutABoxOrTheKitsEnd) {
   EXPECT_EQ(frame.saves, 0);
   EXPECT_TRUE(fake::Boxes().empty());
   EXPECT_FALSE(fake::Ended());
+  EXPECT_EQ(frame.ExitStatus(), kExitNoWindow);
 }
 
 struct LoadOutcome {
@@ -113,6 +115,7 @@ TEST_P(LoadGuard, AnIntegerFromTheLoadEndsTheRunBeforeAnyFrame) {
   EXPECT_EQ(frame.initializes, 0);
   EXPECT_EQ(frame.saves, 0);
   EXPECT_FALSE(fake::Ended());
+  EXPECT_EQ(frame.ExitStatus(), kExitLoadFailed) << "whether or not a box was shown";
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, LoadGuard,
@@ -142,6 +145,7 @@ TEST_F(FrameTest, ASaveFailureOfMinusOneShowsItsBoxAndTheKitStillEnds) {
       EXPECT_EQ(fake::Boxes()[0].caption, "MESSAGE");
     }
     EXPECT_TRUE(fake::Ended()) << row.thrown;
+    EXPECT_EQ(probe.ExitStatus(), kExitNormal) << "the save is no part of the exit status";
   }
 }
 
@@ -151,6 +155,7 @@ TEST_F(FrameTest, EscEndsTheLoopBeforeTheFrameIsDrawn) {
   EXPECT_EQ(fake::Frames(), 1);
   EXPECT_EQ(frame.saves, 1);
   EXPECT_TRUE(fake::Ended());
+  EXPECT_EQ(frame.ExitStatus(), kExitNormal);
 }
 
 TEST_F(FrameTest, AClosedWindowEndsTheLoopAtTheNextPump) {
