@@ -161,9 +161,35 @@ std::shared_ptr<const SeeThrough> SeeThroughOf(SDL_Surface* surface) {
 
 SDL_BlendMode BlendOf(int transparent) { return transparent ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE; }
 
+// A failed cut gives -1 and the game draws nothing for it, so a sheet too small
+// for its cuts shows as a missing runner or floor: Log.txt says which cuts and
+// why. The same failed cut asked again is not logged again, and past a few dozen
+// different ones the log says so once and falls silent.
+struct FailedCut {
+  int source, x, y, width, height;
+  bool operator==(const FailedCut&) const = default;
+};
+constexpr std::size_t kMostFailedCutsLogged = 64;
+std::vector<FailedCut> failedCutsLogged;
+
+int CutFailed(const FailedCut& cut, const std::string& why) {
+  if (failedCutsLogged.size() >= kMostFailedCutsLogged) return -1;
+  for (const FailedCut& logged : failedCutsLogged)
+    if (logged == cut) return -1;
+  failedCutsLogged.push_back(cut);
+  LogLine("image cut " + std::to_string(cut.width) + " x " + std::to_string(cut.height) + " at " +
+          std::to_string(cut.x) + ", " + std::to_string(cut.y) + " of image " + std::to_string(cut.source) +
+          ": " + why);
+  if (failedCutsLogged.size() == kMostFailedCutsLogged) LogLine("image cut: further failed cuts go unlogged");
+  return -1;
+}
+
 }  // namespace
 
-void EndImages() { images.Clear(); }
+void EndImages() {
+  images.Clear();
+  failedCutsLogged.clear();  // handles start again from the first
+}
 
 }  // namespace kit_sdl
 
@@ -200,11 +226,16 @@ int LoadImageFile(const char* fileName, int) {
 }
 
 int CutSubImage(int x, int y, int width, int height, int sourceHandle) {
+  const kit_sdl::FailedCut asked{sourceHandle, x, y, width, height};
   kit_sdl::Image* source = images.Find(sourceHandle);
-  if (!source || width <= 0 || height <= 0 || x < 0 || y < 0) return -1;
+  if (!source) return kit_sdl::CutFailed(asked, "no such image");
+  if (width <= 0 || height <= 0) return kit_sdl::CutFailed(asked, "empty rectangle");
   // In the source's own coordinates, so cutting a cut stays inside the first cut.
   const SDL_Rect& from = source->rect;
-  if (static_cast<long long>(x) + width > from.w || static_cast<long long>(y) + height > from.h) return -1;
+  if (x < 0 || y < 0 || static_cast<long long>(x) + width > from.w ||
+      static_cast<long long>(y) + height > from.h)
+    return kit_sdl::CutFailed(asked,
+                              "outside its " + std::to_string(from.w) + " x " + std::to_string(from.h));
   SDL_Rect rect{from.x + x, from.y + y, width, height};
   bool opaque = source->opaque || !source->seeThrough->Any(rect);
   return images.Add({source->texture, rect, source->seeThrough, opaque});

@@ -91,12 +91,20 @@ SDL_Renderer* CreateRenderer(SDL_Window* window) {
     return nullptr;
   }
   SDL_RendererInfo info{};
-  SDL_GetRendererInfo(renderer, &info);
+  if (SDL_GetRendererInfo(renderer, &info) != 0) {
+    // A renderer that cannot describe itself still draws; what the failed call
+    // left in `info` means nothing, so the widest texture is our own guess.
+    screen.maxTextureWidth = kDefaultMaxTexture;
+    LogLine("renderer: made, but it cannot describe itself (" + SdlError() + "); textures up to " +
+            std::to_string(kDefaultMaxTexture) + " wide (" + why + ")");
+    return renderer;
+  }
   screen.maxTextureWidth = info.max_texture_width > 0 ? info.max_texture_width : kDefaultMaxTexture;
   bool software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   bool vsync = !software && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-  LogLine(std::string("renderer: ") + info.name + (software ? " into the window surface" : "") +
-          (vsync ? ", vsync" : ", no vsync") + " (" + why + ")");
+  LogLine(std::string("renderer: ") + (info.name ? info.name : "unnamed") +
+          (software ? " into the window surface" : "") + (vsync ? ", vsync" : ", no vsync") + " (" + why +
+          ")");
   return renderer;
 }
 

@@ -37,6 +37,7 @@ struct Sound {
   Mix_Chunk* chunk = nullptr;
   std::vector<Copy> copies;
   int volume = kFullVolume;
+  bool playFailureLogged = false;  // a sound that cannot play says so once, not at every key
 };
 
 struct Audio {
@@ -178,7 +179,13 @@ int PlaySoundHandle(int handle, int background, int fromStart) {
   kit_sdl::Copy& copy = kit_sdl::CopyToPlay(*sound);
   Mix_HaltChannel(copy.channel);
   int loops = background == kit_sdl::kPlayLooped ? -1 : 0;
-  if (Mix_PlayChannel(copy.channel, sound->chunk, loops) < 0) return -1;
+  if (Mix_PlayChannel(copy.channel, sound->chunk, loops) < 0) {
+    if (!sound->playFailureLogged)
+      kit_sdl::LogLine("sound " + std::to_string(handle) + ": not played (" + Mix_GetError() +
+                       "); later failures of this sound go unlogged");
+    sound->playFailureLogged = true;
+    return -1;
+  }
   copy.startedAt = ++audio.plays;
   if (background == kit_sdl::kPlayAndWait)
     while (Mix_Playing(copy.channel)) SDL_Delay(1);

@@ -1,6 +1,7 @@
 // Text with the default font. Two TTF_Font objects per setting, plain and with a
 // one-pixel outline, so switching between them keeps both glyph caches; every
 // rendered text is kept as a texture and dropped once it has not been drawn for a while.
+// A text that failed to render is logged once and tried again now and then.
 #include <SDL_ttf.h>
 
 #include <memory>
@@ -25,6 +26,10 @@ constexpr int kDefaultSize = 16;
 constexpr int kLargestSize = 512;
 constexpr long long kKeepFrames = 120;  // two seconds unseen and a text is rasterised anew
 constexpr std::size_t kMostTexts = 1024;
+// A failure may pass (a renderer reset, a moment short of memory): a second later
+// the text is rasterised again, which a text that never renders pays once a second.
+constexpr long long kRetryFrames = 60;
+constexpr std::size_t kLoggedTextBytes = 40;
 
 struct FontSettings {
   std::string face;  // UTF-8
@@ -45,6 +50,10 @@ struct CachedText {
   std::shared_ptr<SDL_Texture> texture;  // null for a text with nothing to draw
   int width = 0, height = 0;
   long long lastFrame = 0;
+  // Why the picture fell short (none at all, or one without its outline); empty
+  // when it is whole. Such a text is rasterised again from `retryFrame` on.
+  std::string failure;
+  long long retryFrame = 0;
 };
 
 FontSettings fontSettings;
@@ -99,59 +108,90 @@ SDL_Color ColourOf(unsigned int colour) {
                    255};
 }
 
+bool StartsCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }
+
 // The longest head of the text that fits in one texture; a long text loses its tail.
-std::string Clipped(const std::string& text, int room) {
+// False when the font cannot measure it.
+bool Clipped(const std::string& text, int room, std::string& head) {
   int extent = 0, count = 0;
-  if (TTF_MeasureUTF8(font.plain, text.c_str(), room, &extent, &count) != 0) return std::string();
+  if (TTF_MeasureUTF8(font.plain, text.c_str(), room, &extent, &count) != 0) return false;
   std::size_t end = 0;
-  for (int seen = 0; end < text.size(); ++end) {
-    bool starts = (static_cast<unsigned char>(text[end]) & 0xC0) != 0x80;
-    if (starts && seen++ == count) break;
-  }
-  return text.substr(0, end);
+  for (int seen = 0; end < text.size(); ++end)
+    if (StartsCharacter(text[end]) && seen++ == count) break;
+  head = text.substr(0, end);
+  return true;
 }
 
-SDL_Surface* Render(TTF_Font* face, const std::string& text, SDL_Color colour, bool smooth) {
+// A head of the text short enough for a log line.
+std::string Logged(const std::string& text) {
+  if (text.size() <= kLoggedTextBytes) return text;
+  std::size_t end = kLoggedTextBytes;
+  while (end > 0 && !StartsCharacter(text[end])) --end;
+  return text.substr(0, end) + "...";
+}
+
+// The text in ARGB pixels; null, and `failure` says why, when it cannot be had.
+SDL_Surface* Render(TTF_Font* face, const std::string& text, SDL_Color colour, bool smooth,
+                    std::string& failure) {
   SDL_Surface* drawn = smooth ? TTF_RenderUTF8_Blended(face, text.c_str(), colour)
                               : TTF_RenderUTF8_Solid(face, text.c_str(), colour);
-  if (!drawn) return nullptr;
+  if (!drawn) {
+    failure = "rendering failed (" + SdlError() + ")";
+    return nullptr;
+  }
   SDL_Surface* argb = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(drawn);
+  if (!argb) failure = "conversion to ARGB failed (" + SdlError() + ")";
   return argb;
+}
+
+// The fill with the outline under it; the fill alone, and `failure` says why,
+// when the outline cannot be had.
+SDL_Surface* Outlined(SDL_Surface* fill, const std::string& text, unsigned int outlineColour, bool smooth,
+                      std::string& failure) {
+  std::string why;
+  SDL_Surface* edge = Render(font.outlined, text, ColourOf(outlineColour), smooth, why);
+  if (edge) {
+    // The outline first, the fill on top, one pixel in from the outline's corner.
+    SDL_SetSurfaceBlendMode(fill, SDL_BLENDMODE_BLEND);
+    SDL_Rect at{kOutlinePixels, kOutlinePixels, fill->w, fill->h};
+    if (SDL_BlitSurface(fill, nullptr, edge, &at) == 0) {
+      SDL_FreeSurface(fill);
+      return edge;
+    }
+    why = "drawing the fill on it failed (" + SdlError() + ")";
+    SDL_FreeSurface(edge);
+  }
+  failure = "outline " + why + ", drawn without it";
+  return fill;
 }
 
 CachedText Rasterise(const std::string& utf8, unsigned int colour, unsigned int outlineColour) {
   ++rasterised;
   CachedText out;
+  if (utf8.empty()) return out;  // nothing to draw, and no failure
   bool outline = (fontSettings.type & kOutlineBit) != 0;
   bool smooth = (fontSettings.type & kSmoothBit) != 0;
   int room = MaxTextureWidth() - 2 * kOutlinePixels;
-  std::string text = Clipped(utf8, room);
-  if (text.empty()) return out;
-  SDL_Surface* fill = Render(font.plain, text, ColourOf(colour), smooth);
-  if (!fill) return out;
-  SDL_Surface* picture = fill;
-  if (outline) {
-    SDL_Surface* edge = Render(font.outlined, text, ColourOf(outlineColour), smooth);
-    if (edge) {
-      // The outline first, the fill on top, one pixel in from the outline's corner.
-      SDL_SetSurfaceBlendMode(fill, SDL_BLENDMODE_BLEND);
-      SDL_Rect at{kOutlinePixels, kOutlinePixels, fill->w, fill->h};
-      SDL_BlitSurface(fill, nullptr, edge, &at);
-      SDL_FreeSurface(fill);
-      picture = edge;
-    }
+  std::string text;
+  if (!Clipped(utf8, room, text)) {
+    out.failure = "measuring failed (" + SdlError() + ")";
+    return out;
   }
+  SDL_Surface* picture = Render(font.plain, text, ColourOf(colour), smooth, out.failure);
+  if (!picture) return out;
+  if (outline) picture = Outlined(picture, text, outlineColour, smooth, out.failure);
   SDL_Texture* texture = SDL_CreateTextureFromSurface(Renderer(), picture);
-  out.width = picture->w;
-  out.height = picture->h;
+  int width = picture->w, height = picture->h;
   SDL_FreeSurface(picture);
   if (!texture) {
-    LogLine("text: " + SdlError());
+    out.failure = "texture creation failed (" + SdlError() + ")";
     return out;
   }
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   out.texture.reset(texture, SDL_DestroyTexture);
+  out.width = width;
+  out.height = height;
   return out;
 }
 
@@ -168,6 +208,29 @@ std::string CacheKey(const std::string& utf8, unsigned int colour, unsigned int 
                     std::to_string(fontSettings.size) + ',' + std::to_string(fontSettings.type) + ',' +
                     std::to_string(fontSettings.face.size()) + ',' + fontSettings.face + ',';
   return key + utf8;
+}
+
+// The text's picture for this frame: rasterised when it is new, and again once
+// a second while it falls short. The first failure goes to Log.txt, the retries
+// do not; a retry that falls short again keeps what was there, so a frame that
+// shows the same texts stays the same frame and is still skipped.
+CachedText& Cached(const std::string& utf8, unsigned int colour, unsigned int outlineColour) {
+  const long long frame = FrameNumber();
+  std::string key = CacheKey(utf8, colour, outlineColour);
+  auto it = cache.find(key);
+  if (it == cache.end()) {
+    MakeRoom();
+    it = cache.emplace(std::move(key), Rasterise(utf8, colour, outlineColour)).first;
+    if (!it->second.failure.empty())
+      LogLine("text \"" + Logged(utf8) + "\": " + it->second.failure + "; tried again every second");
+  } else if (!it->second.failure.empty() && frame >= it->second.retryFrame) {
+    CachedText again = Rasterise(utf8, colour, outlineColour);
+    if (again.failure.empty() || !it->second.texture) it->second = std::move(again);
+  }
+  CachedText& cached = it->second;
+  if (!cached.failure.empty() && frame >= cached.retryFrame) cached.retryFrame = frame + kRetryFrames;
+  cached.lastFrame = frame;
+  return cached;
 }
 
 }  // namespace
@@ -228,15 +291,7 @@ unsigned int MakeColor(int red, int green, int blue) {
 
 int DrawStringDefault(int x, int y, const char* text, unsigned int colour, unsigned int outlineColour) {
   if (!kit_sdl::Renderer() || !text || !kit_sdl::Ready()) return -1;
-  std::string utf8 = kit_sdl::ToUtf8(text);
-  std::string key = kit_sdl::CacheKey(utf8, colour, outlineColour);
-  auto it = kit_sdl::cache.find(key);
-  if (it == kit_sdl::cache.end()) {
-    kit_sdl::MakeRoom();
-    it = kit_sdl::cache.emplace(key, kit_sdl::Rasterise(utf8, colour, outlineColour)).first;
-  }
-  kit_sdl::CachedText& cached = it->second;
-  cached.lastFrame = kit_sdl::FrameNumber();
+  const kit_sdl::CachedText& cached = kit_sdl::Cached(kit_sdl::ToUtf8(text), colour, outlineColour);
   if (!cached.texture) return 0;
   kit_sdl::DrawCommand command;
   command.texture = cached.texture;

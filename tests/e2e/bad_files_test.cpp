@@ -1,5 +1,6 @@
 // Bad files in the working directory: a missing or unreadable file ends the program
-// with the load-failure box; a word list without a usable line does not.
+// with the load-failure box; a word list without a usable line, or a sprite sheet too
+// small for its cuts, does not.
 #include <functional>
 #include <string>
 #include <thread>
@@ -59,6 +60,48 @@ INSTANTIATE_TEST_SUITE_P(
         LoadFailure{"NoClearSound", [](const Game& g) { g.Remove("sound_clear.mp3"); }, "",
                     "sound_clear.mp3"}),
     [](const ::testing::TestParamInfo<LoadFailure>& p) { return std::string(p.param.name); });
+
+using SmallSheet = E2eTest;
+
+TEST_F(SmallSheet, GivesATitleWithoutRunnerOrFloorAndTheLogNamesEveryFailedCut) {
+  Picture small(10, 10);
+  for (int py = 0; py < 10; ++py)
+    for (int px = 0; px < 10; ++px) small.Set(px, py, Rgb{200, 40, 160});
+  ASSERT_TRUE(small.Save(game.dir() / "pattern.png"));
+  game.Start();
+  const XWindow window = x.WaitForWindow(kWindowTitle, Ms(15000));
+  ASSERT_NE(window, 0u) << "no game window; stderr: " << game.Stderr() << "\nLog.txt:\n" << game.Log();
+  ASSERT_TRUE(x.Focus(window));
+  // No load failure: the title comes, its texts on the bare background, with
+  // nothing where the floor and the runner stand.
+  const std::vector<Rect> texts{text::kTitle, text::kLevelLine, text::kStart};
+  const auto title = x.WaitForShot(
+      window,
+      [&](const Picture& p) {
+        return WhitePixels(p, text::kTitle) > 100 && WhitePixels(p, text::kStart) > 100 &&
+               Compare(p, scenes.Background(), kTolerance, texts).count == 0;
+      },
+      Ms(10000));
+  ASSERT_TRUE(title) << Compare(x.Shot(window), scenes.Background(), kTolerance, texts).Describe();
+  Keep(*title, "small_sheet");
+  std::this_thread::sleep_for(Ms(500));  // thirty frames more, which cut nothing
+  x.Press({key::kEscape});
+  EXPECT_EQ(game.WaitForExit(Ms(5000)), 0);
+  EXPECT_EQ(game.Stderr(), "");
+
+  // Each of the game's cuts, once: six runner frames along the top, then the
+  // tiles of 32 x 32 from y = 64 on, nine a row, twenty in all.
+  EXPECT_EQ(game.LogLinesWith(": outside its 10 x 10"), 26) << game.Log();
+  for (int frame = 0; frame < 6; ++frame)
+    EXPECT_EQ(game.LogLinesWith("image cut 48 x 64 at " + std::to_string(48 * frame) + ", 0 of image "), 1)
+        << "runner frame " << frame << "\n"
+        << game.Log();
+  for (int tile = 0; tile < 20; ++tile) {
+    const std::string at = std::to_string(32 * (tile % 9)) + ", " + std::to_string(64 + 32 * (tile / 9));
+    EXPECT_EQ(game.LogLinesWith("image cut 32 x 32 at " + at + " of image "), 1) << "tile " << tile << "\n"
+                                                                                 << game.Log();
+  }
+}
 
 using WordList = E2eTest;
 

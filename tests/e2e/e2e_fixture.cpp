@@ -296,6 +296,12 @@ std::optional<int> Game::WaitForExit(Ms timeout) {
 
 std::string Game::Stderr() const { return ReadAll(dir_ / "stderr.txt"); }
 std::string Game::Log() const { return ReadAll(dir_ / "Log.txt"); }
+int Game::LogLinesWith(const std::string& part) const {
+  std::istringstream in(Log());
+  int count = 0;
+  for (std::string line; std::getline(in, line);) count += line.find(part) != std::string::npos ? 1 : 0;
+  return count;
+}
 std::string Game::Audio() const { return ReadAll(dir_ / "audio.raw"); }
 
 int Loudest(const std::string& audio, std::size_t from) {

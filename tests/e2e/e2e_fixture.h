@@ -143,6 +143,7 @@ class Game {
 
   std::string Stderr() const;
   std::string Log() const;
+  int LogLinesWith(const std::string& part) const;  // lines of Log.txt that hold `part`
   std::string Audio() const;  // S16LE stereo, as mixed
 
  private:

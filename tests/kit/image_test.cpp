@@ -96,17 +96,46 @@ TEST_F(ImageDrawing, CutImageSharesTheSourcePixelsInsideItsRectangle) {
   EXPECT_EQ(shot.At(204, 100), kBlack);
 }
 
-TEST_F(ImageDrawing, CutOutsideTheSourceFails) {
+// How Log.txt names a failed cut.
+std::string CutLine(int x, int y, int w, int h, int source) {
+  return "image cut " + std::to_string(w) + " x " + std::to_string(h) + " at " + std::to_string(x) + ", " +
+         std::to_string(y) + " of image " + std::to_string(source) + ": ";
+}
+
+TEST_F(ImageDrawing, CutOutsideTheSourceFailsAndTheLogSaysWhy) {
   struct Rect {
     int x, y, w, h;
+    const char* why;
   };
-  for (Rect r : {Rect{-1, 0, 4, 4}, Rect{0, -1, 4, 4}, Rect{0, 0, 0, 4}, Rect{0, 0, 4, 0}, Rect{13, 0, 4, 4},
-                 Rect{0, 5, 4, 4}, Rect{0, 0, 17, 8}, Rect{0, 0, 16, 9}, Rect{2147483647, 0, 2, 2}})
+  for (Rect r : {Rect{-1, 0, 4, 4, "outside its 16 x 8"}, Rect{0, -1, 4, 4, "outside its 16 x 8"},
+                 Rect{0, 0, 0, 4, "empty rectangle"}, Rect{0, 0, 4, 0, "empty rectangle"},
+                 Rect{13, 0, 4, 4, "outside its 16 x 8"}, Rect{0, 5, 4, 4, "outside its 16 x 8"},
+                 Rect{0, 0, 17, 8, "outside its 16 x 8"}, Rect{0, 0, 16, 9, "outside its 16 x 8"},
+                 Rect{2147483647, 0, 2, 2, "outside its 16 x 8"}}) {
     EXPECT_EQ(CutSubImage(r.x, r.y, r.w, r.h, picture), -1) << r.x << "," << r.y << " " << r.w << "x" << r.h;
+    EXPECT_EQ(LogLinesWith(CutLine(r.x, r.y, r.w, r.h, picture) + r.why), 1) << ReadFile("Log.txt");
+  }
   int whole = CutSubImage(0, 0, kW, kH, picture);
   EXPECT_GT(whole, 0);
-  EXPECT_EQ(CutSubImage(0, 0, 9, 1, CutSubImage(8, 0, 8, 8, picture)), -1);
-  for (int bad : {0, -1, 999999}) EXPECT_EQ(CutSubImage(0, 0, 1, 1, bad), -1);
+  int right = CutSubImage(8, 0, 8, 8, picture);
+  EXPECT_EQ(CutSubImage(0, 0, 9, 1, right), -1);
+  EXPECT_EQ(LogLinesWith(CutLine(0, 0, 9, 1, right) + "outside its 8 x 8"), 1) << ReadFile("Log.txt");
+  for (int bad : {0, -1, 999999}) {
+    EXPECT_EQ(CutSubImage(0, 0, 1, 1, bad), -1);
+    EXPECT_EQ(LogLinesWith(CutLine(0, 0, 1, 1, bad) + "no such image"), 1) << ReadFile("Log.txt");
+  }
+  // The cuts that worked left no line.
+  EXPECT_EQ(LogLinesWith("image cut "), 13) << ReadFile("Log.txt");
+}
+
+TEST_F(ImageDrawing, AFailedCutAskedAgainAndAgainIsLoggedOnce) {
+  for (int i = 0; i < 100; ++i) EXPECT_EQ(CutSubImage(13, 0, 4, 4, picture), -1);
+  EXPECT_EQ(LogLinesWith(CutLine(13, 0, 4, 4, picture)), 1) << ReadFile("Log.txt");
+  // Ever new failed cuts fill the log only so far, and say where it stops.
+  for (int i = 0; i < 1000; ++i) EXPECT_EQ(CutSubImage(kW + i, 0, 1, 1, picture), -1);
+  EXPECT_EQ(LogLinesWith(CutLine(kW, 0, 1, 1, picture)), 1);
+  EXPECT_LE(LogLinesWith("image cut "), 100);
+  EXPECT_EQ(LogLinesWith("further failed cuts go unlogged"), 1) << ReadFile("Log.txt");
 }
 
 struct Turn {

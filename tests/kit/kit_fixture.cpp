@@ -80,6 +80,22 @@ std::string ReadFile(const std::string& name) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+std::vector<std::string> LogLines() {
+  // Each line starts with the time of day, "hh:mm:ss.mmm ".
+  constexpr std::size_t kStamp = 13;
+  std::vector<std::string> lines;
+  std::istringstream in(ReadFile("Log.txt"));
+  for (std::string line; std::getline(in, line);)
+    lines.push_back(line.size() >= kStamp ? line.substr(kStamp) : line);
+  return lines;
+}
+
+int LogLinesWith(const std::string& part) {
+  int count = 0;
+  for (const std::string& line : LogLines()) count += line.find(part) != std::string::npos ? 1 : 0;
+  return count;
+}
+
 void KitTest::SetUp() {
   static int count = 0;
   auto dir = std::filesystem::current_path() / ("test" + std::to_string(++count));

@@ -43,6 +43,10 @@ struct Rgba {
 void WritePng(const std::string& name, int width, int height, Rgba (*colour)(int x, int y), bool alpha = true);
 void WriteBytes(const std::string& name, const std::string& bytes);
 std::string ReadFile(const std::string& name);
+// The lines of the working directory's Log.txt, without their time stamps.
+std::vector<std::string> LogLines();
+// How many lines of Log.txt hold `part`.
+int LogLinesWith(const std::string& part);
 
 // Every test starts in a fresh working directory (Log.txt lands there) with the
 // kit not started and in its initial character code.

@@ -182,7 +182,8 @@ struct OddText {
   const char* name;
   int codePage;
   std::string bytes;
-  bool inks;  // something visible is expected
+  bool inks;   // something visible is expected
+  bool fails;  // the font cannot render it, and Log.txt says so
 };
 
 void PrintTo(const OddText& t, std::ostream* out) { *out << t.name; }
@@ -202,6 +203,7 @@ TEST_P(TextOdd, DrawsWhatItCanAndNeverCrashes) {
   } else {
     EXPECT_EQ(ink.white, 0);
   }
+  EXPECT_EQ(LogLinesWith("text \""), t.fails ? 1 : 0) << ReadFile("Log.txt");
   PresentFrame();
   EXPECT_EQ(PumpMessages(), 0);
 }
@@ -214,14 +216,44 @@ std::string Repeat(const std::string& piece, std::size_t bytes) {
 
 INSTANTIATE_TEST_SUITE_P(
     TextOdd, TextOdd,
-    ::testing::Values(OddText{"Empty", 65001, "", false}, OddText{"LoneBytes", 65001, "\xFF\xFE\x80", true},
-                      OddText{"CutOffKana", 65001, "a\xE3\x81", true}, OddText{"Overlong", 65001, "\xC0\xAF", true},
-                      OddText{"ControlCharacters", 65001, "\t\r\nA", true},
-                      OddText{"HundredThousandLatinBytes", 65001, std::string(100000, 'W'), true},
-                      OddText{"HundredThousandKanaBytes", 65001, Repeat("あ", 100000), true},
-                      OddText{"BadShiftJis", 932, "\x83\x4A\x80\xFD\x83", true},
-                      OddText{"HundredThousandShiftJisBytes", 932, Repeat("\x83\x4A", 100000), true}),
+    ::testing::Values(OddText{"Empty", 65001, "", false, false},
+                      OddText{"LoneBytes", 65001, "\xFF\xFE\x80", true, false},
+                      OddText{"CutOffKana", 65001, "a\xE3\x81", true, false},
+                      OddText{"Overlong", 65001, "\xC0\xAF", true, false},
+                      OddText{"ControlCharacters", 65001, "\t\r\nA", true, false},
+                      OddText{"HundredThousandLatinBytes", 65001, std::string(100000, 'W'), true, false},
+                      OddText{"HundredThousandKanaBytes", 65001, Repeat("あ", 100000), true, false},
+                      OddText{"BadShiftJis", 932, "\x83\x4A\x80\xFD\x83", true, false},
+                      OddText{"HundredThousandShiftJisBytes", 932, Repeat("\x83\x4A", 100000), true, false},
+                      // Nothing but zero-width characters: the font has no picture of it to give.
+                      OddText{"ZeroWidthSpace", 65001, "\xE2\x80\x8B", false, true},
+                      OddText{"ByteOrderMark", 65001, "\xEF\xBB\xBF", false, true}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// U+200B ZERO WIDTH SPACE alone: SDL_ttf refuses a text of no width.
+const char* const kUnrenderable = "\xE2\x80\x8B";
+
+TEST_F(TextDrawing, TextThatNeverRendersIsLoggedOnceAndTriedOnlyNowAndThen) {
+  constexpr int kFrames = 600;  // ten seconds of the game
+  PresentFrame();
+  long long rasterisedBefore = kit_sdl::probe::TextsRasterised();
+  long long presentedBefore = kit_sdl::probe::FramesPresented();
+  for (int frame = 0; frame < kFrames; ++frame) {
+    ClearDrawTarget();
+    DrawImageAt(0, 0, grey, 0);
+    EXPECT_EQ(DrawStringDefault(20, 30, "Q.", MakeColor(255, 255, 255), 0), 0);
+    EXPECT_EQ(DrawStringDefault(80, 30, kUnrenderable, MakeColor(255, 255, 255), 0), 0);
+    PresentFrame();
+  }
+  EXPECT_EQ(LogLinesWith(std::string("text \"") + kUnrenderable + "\": "), 1) << ReadFile("Log.txt");
+  EXPECT_EQ(LogLinesWith("text \""), 1) << ReadFile("Log.txt");
+  // "Q." once, the failing text once and about once a second after that.
+  long long rasterised = kit_sdl::probe::TextsRasterised() - rasterisedBefore;
+  EXPECT_GE(rasterised, 2 + kFrames / 120);
+  EXPECT_LE(rasterised, 2 + kFrames / 30);
+  // The retries change nothing on the screen, so the unchanged frames are still skipped.
+  EXPECT_LE(kit_sdl::probe::FramesPresented() - presentedBefore, 2);
+}
 
 TEST_F(TextDrawing, NullTextDrawsNothing) { EXPECT_EQ(DrawStringDefault(0, 0, nullptr, 0, 0), -1); }
 
