@@ -24,9 +24,11 @@ constexpr const char* kInvalidIndex =  // 無効なインデックスです。
     "\x96\xb3\x8c\xf8\x82\xc8\x83\x43\x83\x93\x83\x66\x83\x62\x83\x4e\x83\x58\x82\xc5\x82\xb7\x81\x42";
 
 bool CanOpen(std::ifstream& in) {
-  // A directory opens as a stream on Linux but is no word list.
+  // Only a regular file (links followed) is a word list: a directory opens as a
+  // stream on Linux, a FIFO would keep the game waiting in the open for a
+  // writer, and a device such as /dev/zero never ends.
   std::error_code ec;
-  if (std::filesystem::is_directory(kWordFile, ec)) return false;
+  if (!std::filesystem::is_regular_file(kWordFile, ec)) return false;
   in.open(kWordFile, std::ios::binary);
   return in.is_open();
 }

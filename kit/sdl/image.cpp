@@ -1,22 +1,24 @@
 // Images: PNG files become textures; cut images share their source's texture and
-// keep only a rectangle of it. An image without a see-through pixel is copied
-// even when drawn as transparent: the picture is the same, and blending costs
-// the software renderer twenty times a copy.
+// keep only a rectangle of it. A picture's size is read before it is decoded.
+// An image without a see-through pixel is copied even when drawn as transparent:
+// the picture is the same, and blending costs the software renderer twenty times a copy.
 #include <SDL_image.h>
+#include <png.h>
 
 #include <cmath>
+#include <csetjmp>
 #include <cstdio>
-#include <cstring>
 #include <memory>
-#include <vector>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #ifndef _WIN32
 #include <unistd.h>
 #endif
 
 #include "kit/kit.h"
+#include "kit/sdl/data_file.h"
 #include "kit/sdl/draw_list.h"
 #include "kit/sdl/encoding.h"
 #include "kit/sdl/handles.h"
@@ -27,7 +29,9 @@ namespace kit_sdl {
 namespace {
 
 constexpr int kFirstImage = 1;
-constexpr int kLargestSide = 16384;  // what any renderer of ours can hold as one texture
+// The game's largest picture is 800 x 500; a larger one than this is no picture
+// of ours, and would decode into gigabytes before it could be refused.
+constexpr png_uint_32 kLargestSide = 4096;
 constexpr double kLargestDrawn = 16384;
 
 // Which pixels of a picture are not fully opaque, kept so that a cut can tell
@@ -56,29 +60,60 @@ Handles<Image> images(kFirstImage);
 
 void Failed(const std::string& file, const std::string& why) { LogLine("image " + file + ": " + why); }
 
-// A PNG's size stands in its header; a picture too large for a texture is
-// refused before it is decoded into a few gigabytes.
-bool TooLarge(const std::string& file, std::string& why) {
-  std::FILE* f = std::fopen(file.c_str(), "rb");
-  if (!f) return false;  // IMG_Load says why
-  unsigned char header[24] = {};
-  std::size_t got = std::fread(header, 1, sizeof header, f);
-  std::fclose(f);
-  static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  if (got < sizeof header || std::memcmp(header, kSignature, sizeof kSignature) != 0) return false;
-  auto be32 = [&](int at) {
-    return (static_cast<unsigned long>(header[at]) << 24) | (static_cast<unsigned long>(header[at + 1]) << 16) |
-           (static_cast<unsigned long>(header[at + 2]) << 8) | header[at + 3];
-  };
-  unsigned long width = be32(16), height = be32(20);
-  if (width <= kLargestSide && height <= kLargestSide) return false;
-  why = "too large (" + std::to_string(width) + " x " + std::to_string(height) + ")";
+// What libpng read of a picture before its pixels. Plain data only: libpng
+// leaves an error by longjmp, past any destructor.
+struct PngHeader {
+  const char* file = "";
+  png_uint_32 width = 0, height = 0;
+  char error[256] = "";
+};
+
+void PngError(png_structp png, png_const_charp message) {
+  auto* header = static_cast<PngHeader*>(png_get_error_ptr(png));
+  std::snprintf(header->error, sizeof header->error, "%s", message ? message : "unknown error");
+  png_longjmp(png, 1);
+}
+
+// libpng would write its warnings to the error stream, which carries the game's own lines alone.
+void PngWarning(png_structp png, png_const_charp message) {
+  const auto* header = static_cast<const PngHeader*>(png_get_error_ptr(png));
+  LogLine(std::string("image ") + header->file + ": libpng warning: " + (message ? message : ""));
+}
+
+void PngRead(png_structp png, png_bytep data, png_size_t length) {
+  auto* rw = static_cast<SDL_RWops*>(png_get_io_ptr(png));
+  if (SDL_RWread(rw, data, 1, length) != length) png_error(png, "the file ends early");
+}
+
+// Reads a PNG's chunks up to its pixels with libpng; false, with libpng's
+// complaint in header.error, when they are broken. Nothing here may have a
+// destructor: an error comes back through setjmp.
+bool ReadPngHeader(SDL_RWops* rw, PngHeader& header) {
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &header, PngError, PngWarning);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!info) {
+    png_destroy_read_struct(&png, nullptr, nullptr);
+    std::snprintf(header.error, sizeof header.error, "libpng cannot start");
+    return false;
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return false;
+  }
+  // libpng's own limit (a million a side) would refuse a picture without saying its size.
+  png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
+  png_set_read_fn(png, rw, PngRead);
+  png_read_info(png, info);
+  int depth = 0, colour = 0;
+  png_get_IHDR(png, info, &header.width, &header.height, &depth, &colour, nullptr, nullptr, nullptr);
+  png_destroy_read_struct(&png, &info, nullptr);
   return true;
 }
 
-// libpng writes its complaints about a broken file ("libpng error: IHDR: CRC
-// error") straight to the error stream, which carries the game's own lines
-// alone; while a picture decodes they are caught and go to Log.txt instead.
+// The libpng inside SDL_image writes its complaints about a broken file
+// ("libpng error: IDAT: CRC error") straight to the error stream, which carries
+// the game's own lines alone; while a picture decodes they are caught and go to
+// Log.txt instead.
 class DecoderComplaints {
  public:
   DecoderComplaints() {
@@ -125,6 +160,38 @@ class DecoderComplaints {
   std::FILE* file_ = nullptr;
   int saved_ = -1;
 };
+
+// Decodes an opened picture if it is a PNG of at most kLargestSide a side; null
+// after a Log.txt line otherwise. Other formats are no picture of ours, and a
+// BMP's header may claim any size at all.
+SDL_Surface* DecodePng(const std::string& file, SDL_RWops* rw) {
+  if (!IMG_isPNG(rw)) {
+    Failed(file, "not a PNG picture");
+    return nullptr;
+  }
+  const Sint64 start = SDL_RWtell(rw);
+  PngHeader header;
+  header.file = file.c_str();
+  if (!ReadPngHeader(rw, header)) {
+    Failed(file, std::string("libpng: ") + header.error);
+    return nullptr;
+  }
+  if (header.width > kLargestSide || header.height > kLargestSide) {
+    Failed(file, "too large (" + std::to_string(header.width) + " x " + std::to_string(header.height) +
+                     " pixels; at most " + std::to_string(kLargestSide) + " a side)");
+    return nullptr;
+  }
+  if (SDL_RWseek(rw, start, RW_SEEK_SET) != start) {
+    Failed(file, SdlError());
+    return nullptr;
+  }
+  DecoderComplaints complaints;  // SDL_image's libpng writes to the error stream
+  SDL_Surface* surface = IMG_LoadPNG_RW(rw);
+  const std::string said = complaints.Take();
+  if (!said.empty()) LogLine("image " + file + ": decoder says: " + said);
+  if (!surface) Failed(file, IMG_GetError());
+  return surface;
+}
 
 Image* Drawable(int handle) {
   if (!Renderer()) return nullptr;
@@ -202,18 +269,14 @@ int LoadImageFile(const char* fileName, int) {
     return -1;
   }
   std::string why;
-  if (kit_sdl::TooLarge(file, why)) {
+  SDL_RWops* rw = kit_sdl::OpenDataFile(file, why);
+  if (!rw) {
     kit_sdl::Failed(file, why);
     return -1;
   }
-  kit_sdl::DecoderComplaints complaints;
-  SDL_Surface* surface = IMG_Load(file.c_str());
-  const std::string said = complaints.Take();
-  if (!said.empty()) kit_sdl::LogLine("image " + file + ": decoder says: " + said);
-  if (!surface) {
-    kit_sdl::Failed(file, IMG_GetError());
-    return -1;
-  }
+  SDL_Surface* surface = kit_sdl::DecodePng(file, rw);
+  SDL_RWclose(rw);
+  if (!surface) return -1;
   SDL_Texture* texture = SDL_CreateTextureFromSurface(kit_sdl::Renderer(), surface);
   SDL_Rect rect{0, 0, surface->w, surface->h};
   auto seeThrough = texture ? kit_sdl::SeeThroughOf(surface) : nullptr;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "kit/kit.h"
+#include "kit/sdl/data_file.h"
 #include "kit/sdl/encoding.h"
 #include "kit/sdl/handles.h"
 #include "kit/sdl/kit_internal.h"
@@ -145,7 +146,13 @@ int LoadSoundFile(const char* fileName, int playbackBuffers, int) {
     kit_sdl::LogLine("sound " + file + ": no audio");
     return -1;
   }
-  Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+  std::string why;
+  SDL_RWops* rw = kit_sdl::OpenDataFile(file, why);
+  if (!rw) {
+    kit_sdl::LogLine("sound " + file + ": " + why);
+    return -1;
+  }
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);
   if (!chunk) {
     kit_sdl::LogLine("sound " + file + ": " + Mix_GetError());
     return -1;

@@ -1,9 +1,17 @@
 // Bad files in the working directory: a missing or unreadable file ends the program
 // with the load-failure box; a word list without a usable line, or a sprite sheet too
 // small for its cuts, does not.
+#include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "e2e_fixture.h"
 
@@ -18,22 +26,113 @@ const std::string kCannotOpenWords =
 const std::string kInvalidIndex =
     "\x96\xb3\x8c\xf8\x82\xc8\x83\x43\x83\x93\x83\x66\x83\x62\x83\x4e\x83\x58\x82\xc5\x82\xb7\x81\x42\n";
 
+// A named pipe in place of a data file: whoever opens it to read waits for a writer.
+void MakeFifo(const Game& g, const std::string& name) {
+  g.Remove(name);
+  ASSERT_EQ(mkfifo((g.dir() / name).c_str(), 0644), 0) << name;
+}
+
+// A data file that is a link to something else, /dev/zero (a file that never ends) say.
+void LinkTo(const Game& g, const std::string& name, const std::string& target) {
+  g.Remove(name);
+  std::filesystem::create_symlink(target, g.dir() / name);
+}
+
+// A 1 KB BMP whose header claims 30000 x 30000 pixels of 24 bits: a picture
+// loader that trusts it asks for 2.7 GB before it finds the pixels missing.
+std::string HugeBmpHeader() {
+  auto le = [](std::uint32_t v, int bytes) {
+    std::string out;
+    for (int i = 0; i < bytes; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+    return out;
+  };
+  const std::uint32_t side = 30000;
+  std::string bmp = "BM" + le(side * side * 3 + 54, 4) + le(0, 4) + le(54, 4);
+  bmp += le(40, 4) + le(side, 4) + le(side, 4) + le(1, 2) + le(24, 2) + le(0, 4) + le(0, 4) + le(2835, 4) +
+         le(2835, 4) + le(0, 4) + le(0, 4);
+  bmp.resize(1024, '\0');
+  return bmp;
+}
+
+// A valid black grey-scale PNG written row by row: a 16384-pixel square costs
+// one row of memory here and about 260 KB on disk.
+void WriteGreyPng(const std::filesystem::path& file, std::uint32_t width, std::uint32_t height) {
+  std::FILE* out = std::fopen(file.c_str(), "wb");
+  ASSERT_NE(out, nullptr) << file;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  ASSERT_NE(info, nullptr);
+  std::vector<png_byte> row(width, 0);  // before the jump point, which must not leave its scope
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    std::fclose(out);
+    FAIL() << "libpng could not write " << file;
+  }
+  png_init_io(png, out);
+  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE,
+                 PNG_FILTER_NONE);  // zeros need no filter, and trying them is slow
+  png_write_info(png, info);
+  for (std::uint32_t y = 0; y < height; ++y) png_write_row(png, row.data());
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  ASSERT_EQ(std::fclose(out), 0);
+}
+
+// Resident memory of a running process, from /proc.
+std::size_t ResidentBytes(pid_t pid) {
+  std::FILE* statm = std::fopen(("/proc/" + std::to_string(pid) + "/statm").c_str(), "r");
+  if (!statm) return 0;
+  unsigned long size = 0, resident = 0;
+  const int got = std::fscanf(statm, "%lu %lu", &size, &resident);
+  std::fclose(statm);
+  return got == 2 ? resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) : 0;
+}
+
+// The game loads in well under this, sanitizers and all. A file that never ends,
+// or a picture that decodes into gigabytes, would fill the machine long before
+// the box's deadline: the wait gives up once the program holds more.
+constexpr std::size_t kMoreThanLoadingTakes = std::size_t{1} << 30;
+
+// Waits for the load-failure box; 0, and why in `gaveUp`, when it does not come.
+XWindow WaitForBox(XClient& x, Game& game, Ms timeout, std::string& gaveUp) {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  while (std::chrono::steady_clock::now() < end) {
+    // SDL's box carries its caption in _NET_WM_NAME (UTF-8), where xdotool cannot find it.
+    if (const XWindow box = x.WaitForWindow("MESSAGE", Ms(100))) return box;
+    if (!game.Running()) {
+      gaveUp = "the program ended without a box";
+      return 0;
+    }
+    if (const std::size_t held = ResidentBytes(game.pid()); held > kMoreThanLoadingTakes) {
+      gaveUp = "the program grew to " + std::to_string(held >> 20) + " MB before any box";
+      return 0;
+    }
+  }
+  gaveUp = "no box within " + std::to_string(timeout.count()) + " ms";
+  return 0;
+}
+
 struct LoadFailure {
   const char* name;
   std::function<void(const Game&)> spoil;
   std::string stderrBytes;  // all the program writes to its standard error stream
-  const char* logMentions;  // the file Log.txt names as failed, or "" when the game itself says it
+  const char* logMentions;  // what Log.txt says of the failed file, or "" when the game itself says it
 };
+
+void PrintTo(const LoadFailure& c, std::ostream* out) { *out << c.name; }
 
 class BadFile : public E2eTest, public ::testing::WithParamInterface<LoadFailure> {};
 
 TEST_P(BadFile, ShowsTheLoadFailureBoxAndEndsWhenItIsClosed) {
   const LoadFailure& c = GetParam();
   c.spoil(game);
+  if (HasFatalFailure()) return;
   game.Start({{"LSAN_OPTIONS", LeakOptions(true)}});
-  // SDL's box carries its caption in _NET_WM_NAME (UTF-8), where xdotool cannot find it.
-  const XWindow box = x.WaitForWindow("MESSAGE", Ms(15000));
-  ASSERT_NE(box, 0u) << "no message box; stderr: " << game.Stderr() << "\nLog.txt:\n" << game.Log();
+  std::string gaveUp;
+  const XWindow box = WaitForBox(x, game, Ms(15000), gaveUp);
+  ASSERT_NE(box, 0u) << gaveUp << "; stderr: " << game.Stderr() << "\nLog.txt:\n" << game.Log();
   Keep(x.Shot(box), "box");
   EXPECT_TRUE(game.Running()) << "the program did not wait for the box";
   EXPECT_EQ(game.Stderr(), c.stderrBytes);
@@ -58,7 +157,24 @@ INSTANTIATE_TEST_SUITE_P(
             [](const Game& g) { g.Write("back2.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16)); },
             "", "back2.png"},
         LoadFailure{"NoClearSound", [](const Game& g) { g.Remove("sound_clear.mp3"); }, "",
-                    "sound_clear.mp3"}),
+                    "sound_clear.mp3"},
+        // Nothing that is not a regular file once links are followed is read, nor even waited on.
+        LoadFailure{"FifoWordList", [](const Game& g) { MakeFifo(g, "words.txt"); }, kCannotOpenWords, ""},
+        LoadFailure{"FifoSpriteSheet", [](const Game& g) { MakeFifo(g, "pattern.png"); }, "",
+                    "image pattern.png: not a regular file"},
+        LoadFailure{"FifoKeySound", [](const Game& g) { MakeFifo(g, "sound_keyin.mp3"); }, "",
+                    "sound sound_keyin.mp3: not a regular file"},
+        LoadFailure{"WordListLinkedToDevZero", [](const Game& g) { LinkTo(g, "words.txt", "/dev/zero"); },
+                    kCannotOpenWords, ""},
+        LoadFailure{"FallSoundLinkedToDevZero",
+                    [](const Game& g) { LinkTo(g, "sound_fall.mp3", "/dev/zero"); }, "",
+                    "sound sound_fall.mp3: not a regular file"},
+        // Pictures are PNGs of at most 4096 a side, and are known to be before they decode.
+        LoadFailure{"HugeBmpAsBackground", [](const Game& g) { g.Write("back2.png", HugeBmpHeader()); }, "",
+                    "image back2.png: not a PNG picture"},
+        LoadFailure{"HugePngAsBackground",
+                    [](const Game& g) { WriteGreyPng(g.dir() / "back2.png", 16384, 16384); }, "",
+                    "image back2.png: too large (16384 x 16384"}),
     [](const ::testing::TestParamInfo<LoadFailure>& p) { return std::string(p.param.name); });
 
 using SmallSheet = E2eTest;
@@ -86,7 +202,7 @@ TEST_F(SmallSheet, GivesATitleWithoutRunnerOrFloorAndTheLogNamesEveryFailedCut) 
   Keep(*title, "small_sheet");
   std::this_thread::sleep_for(Ms(500));  // thirty frames more, which cut nothing
   x.Press({key::kEscape});
-  EXPECT_EQ(game.WaitForExit(Ms(5000)), 0);
+  EXPECT_EQ(game.WaitForExit(Ms(5000)), kExitNormal);
   EXPECT_EQ(game.Stderr(), "");
 
   // Each of the game's cuts, once: six runner frames along the top, then the

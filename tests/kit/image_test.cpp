@@ -338,6 +338,43 @@ INSTANTIATE_TEST_SUITE_P(ImageFiles, ImageFiles,
                                            BadFile{"HugePng", "huge.png", kHugeHeader}),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// The game's largest picture is 800 x 500: one wider or taller than 4096 is
+// refused before it decodes, with its size in Log.txt; 4096 a side still loads.
+struct PictureSize {
+  const char* name;
+  int width, height;
+  bool loads;
+};
+
+void PrintTo(const PictureSize& s, std::ostream* out) { *out << s.name; }
+
+class ImageSizes : public StartedKit, public ::testing::WithParamInterface<PictureSize> {};
+
+TEST_P(ImageSizes, AtMost4096ASideLoadsAndLargerIsRefusedWithItsSize) {
+  const PictureSize& s = GetParam();
+  WritePng("sized.png", s.width, s.height, Grey, false);
+  const int image = LoadImageFile("sized.png", 0);
+  const std::string log = ReadFile("Log.txt");
+  if (!s.loads) {
+    EXPECT_EQ(image, -1);
+    const std::string line =
+        "image sized.png: too large (" + std::to_string(s.width) + " x " + std::to_string(s.height);
+    EXPECT_NE(log.find(line), std::string::npos) << log;
+    return;
+  }
+  ASSERT_GT(image, 0) << log;
+  ASSERT_EQ(DrawImageAt(0, 0, image, 0), 0);
+  Screenshot shot;
+  EXPECT_EQ(shot.At(0, 0), kGrey);
+  EXPECT_EQ(shot.At(799, 499), kGrey);
+}
+
+INSTANTIATE_TEST_SUITE_P(ImageSizes, ImageSizes,
+                         ::testing::Values(PictureSize{"OneWiderThan4096", 4097, 1, false},
+                                           PictureSize{"OneTallerThan4096", 1, 4097, false},
+                                           PictureSize{"Exactly4096ASide", 4096, 4096, true}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 class ImageHandles : public StartedKit {};
 
 TEST_F(ImageHandles, AreNeverZero) {
