@@ -79,6 +79,14 @@ struct Input {
 
 Input input;
 
+// SDL starts with text input on, and then an input method (IBus, Fcitx) gets
+// every key first: one that it takes, as Anthy in kana mode takes every letter,
+// never reaches SDL's key state. The game reads physical keys and draws its own
+// text, so text input stays off, and an input method may stay on for the player.
+void KeepTextInputOff() {
+  if (SDL_IsTextInputActive()) SDL_StopTextInput();
+}
+
 void Take(const SDL_Event& event) {
   if (event.type == SDL_QUIT) input.closed = true;
   if (event.type != SDL_WINDOWEVENT) return;
@@ -87,6 +95,9 @@ void Take(const SDL_Event& event) {
     case SDL_WINDOWEVENT_FOCUS_GAINED:
       input.focused = true;
       input.hadFocus = true;
+      // SDL gives its input contexts the focus again here; make sure nothing
+      // switched text input back on with them.
+      KeepTextInputOff();
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST: input.focused = false; break;
     case SDL_WINDOWEVENT_MINIMIZED: input.minimised = true; break;
@@ -107,7 +118,10 @@ SDL_Scancode ScancodeOf(int scanCode) {
   return kKeyTable[static_cast<std::size_t>(scanCode)];
 }
 
-void StartInput() { input = Input{}; }
+void StartInput() {
+  input = Input{};
+  KeepTextInputOff();
+}
 void EndInput() { input = Input{}; }
 
 }  // namespace kit_sdl
