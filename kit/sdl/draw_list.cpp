@@ -149,6 +149,23 @@ bool FinishFrame() {
 
 void RedrawNextFrame() { redrawAsked = true; }
 
+void RepaintShown() {
+  SDL_Renderer* renderer = Renderer();
+  SDL_RendererInfo info{};
+  if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0) return;
+  if (frames.shownKnown) {
+    for (const DrawCommand& c : frames.shown) Draw(c);
+  } else if (!(info.flags & SDL_RENDERER_SOFTWARE)) {
+    // No list tells this picture, and an accelerated back buffer is undefined
+    // after a present: presenting it would show anything. The first frame with
+    // the focus back draws anew (the focus and the expose ask for that).
+    return;
+  }  // else the software renderer's window surface still holds what it last presented
+  SDL_RenderPresent(renderer);
+  ++frames.presents;
+  frames.flushed = 0;  // a frame under way draws its list again from its start
+}
+
 namespace probe {
 
 long long FramesPresented() { return frames.presents; }

@@ -35,5 +35,8 @@ void FlushDraws();
 bool FinishFrame();
 // The next frame is drawn and presented even if it is the same as the last.
 void RedrawNextFrame();
+// Paints the frame on the screen again and presents it, for a window uncovered
+// while no frame runs.
+void RepaintShown();
 
 }  // namespace kit_sdl

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "kit/kit.h"
+#include "kit/sdl/draw_list.h"
 #include "kit/sdl/kit_internal.h"
 
 namespace kit_sdl {
@@ -75,6 +76,7 @@ struct Input {
   bool hadFocus = false;  // under a bare X server a window may never get focus
   bool focused = false;
   bool minimised = false;
+  bool exposed = false;  // uncovered since this pump began
 };
 
 Input input;
@@ -90,6 +92,7 @@ void KeepTextInputOff() {
 void Take(const SDL_Event& event) {
   if (event.type == SDL_QUIT) input.closed = true;
   if (event.type != SDL_WINDOWEVENT) return;
+  if (event.window.event == SDL_WINDOWEVENT_EXPOSED) input.exposed = true;
   switch (event.window.event) {
     case SDL_WINDOWEVENT_CLOSE: input.closed = true; break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -132,7 +135,16 @@ int PumpMessages() {
   SDL_Event event;
   while (!input.closed && SDL_PollEvent(&event)) kit_sdl::Take(event);
   // In the background the game stands still: wait here until something happens.
-  while (!input.closed && kit_sdl::Inactive() && SDL_WaitEvent(&event)) kit_sdl::Take(event);
+  // No frame runs meanwhile, so an uncovered window gets its picture back from
+  // here, once for all the expose events that came together.
+  while (!input.closed && kit_sdl::Inactive()) {
+    if (input.exposed) kit_sdl::RepaintShown();
+    input.exposed = false;
+    if (!SDL_WaitEvent(&event)) break;
+    kit_sdl::Take(event);
+    while (!input.closed && SDL_PollEvent(&event)) kit_sdl::Take(event);
+  }
+  input.exposed = false;  // an active window's next frame redraws (the draw list saw the expose)
   int count = 0;
   const Uint8* state = SDL_GetKeyboardState(&count);
   for (int i = 0; i < SDL_NUM_SCANCODES; ++i)

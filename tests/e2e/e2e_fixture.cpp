@@ -372,11 +372,11 @@ Rect XClient::Geometry(XWindow window) {
   return {a.x, a.y, a.width, a.height};
 }
 
-XWindow XClient::WaitForWindow(const std::string& name, Ms timeout) {
+XWindow XClient::WaitForWindow(const std::string& name, Ms timeout, const char* property) {
   const auto end = std::chrono::steady_clock::now() + timeout;
   do {
     for (XWindow w : TopLevelWindows()) {
-      if (Property(w, "_NET_WM_NAME") != name) continue;
+      if (Property(w, property) != name) continue;
       XWindowAttributes a{};
       if (XGetWindowAttributes(display_, w, &a) && a.map_state == IsViewable) return w;
     }
@@ -399,6 +399,18 @@ bool XClient::Focus(XWindow window) {
     std::this_thread::sleep_for(Ms(20));
   }
   return false;
+}
+
+XWindow XClient::FocusedWindow() {
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(display_, &focus, &revert);
+  return focus;
+}
+
+void XClient::MovePointer(int x, int y) {
+  XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
+  XSync(display_, False);
 }
 
 void XClient::Press(std::vector<unsigned long> keysyms, Ms hold, Ms after) {
@@ -432,13 +444,13 @@ void XClient::Close(XWindow window) {
   XSync(display_, False);
 }
 
-Picture XClient::Shot(XWindow window) {
-  XWindowAttributes a{};
-  if (!XGetWindowAttributes(display_, window, &a) || a.map_state != IsViewable) return {};
-  XImage* image = XGetImage(display_, window, 0, 0, static_cast<unsigned>(a.width),
-                            static_cast<unsigned>(a.height), AllPlanes, ZPixmap);
+namespace {
+
+Picture PictureOf(Display* display, Drawable drawable, const Rect& area) {
+  XImage* image = XGetImage(display, drawable, area.x, area.y, static_cast<unsigned>(area.w),
+                            static_cast<unsigned>(area.h), AllPlanes, ZPixmap);
   if (!image) return {};
-  Picture p(a.width, a.height);
+  Picture p(area.w, area.h);
   auto channel = [](unsigned long pixel, unsigned long mask) {
     if (mask == 0) return 0;
     int shift = 0;
@@ -446,8 +458,8 @@ Picture XClient::Shot(XWindow window) {
     const unsigned long bits = mask >> shift;
     return static_cast<int>(((pixel >> shift) & bits) * 255 / bits);
   };
-  for (int y = 0; y < a.height; ++y)
-    for (int x = 0; x < a.width; ++x) {
+  for (int y = 0; y < area.h; ++y)
+    for (int x = 0; x < area.w; ++x) {
       const unsigned long pixel = XGetPixel(image, x, y);
       p.Set(x, y,
             {channel(pixel, image->red_mask), channel(pixel, image->green_mask),
@@ -455,6 +467,18 @@ Picture XClient::Shot(XWindow window) {
     }
   XDestroyImage(image);
   return p;
+}
+
+}  // namespace
+
+Picture XClient::Shot(XWindow window) {
+  XWindowAttributes a{};
+  if (!XGetWindowAttributes(display_, window, &a) || a.map_state != IsViewable) return {};
+  return PictureOf(display_, window, {0, 0, a.width, a.height});
+}
+
+Picture XClient::ScreenShot(const Rect& area) {
+  return PictureOf(display_, DefaultRootWindow(display_), area);
 }
 
 std::optional<Picture> XClient::WaitForShot(XWindow window, const std::function<bool(const Picture&)>& done,

@@ -167,16 +167,19 @@ class XClient {
   XClient& operator=(const XClient&) = delete;
   bool ok() const { return display_ != nullptr; }
 
-  // The first mapped top-level window whose _NET_WM_NAME is `name`; 0 when none
-  // shows within the timeout.
-  XWindow WaitForWindow(const std::string& name, Ms timeout);
+  // The first mapped top-level window whose `property` (_NET_WM_NAME, or WM_NAME
+  // for a program that sets only that) is `name`; 0 when none shows within the timeout.
+  XWindow WaitForWindow(const std::string& name, Ms timeout, const char* property = "_NET_WM_NAME");
   std::vector<XWindow> TopLevelWindows();
   std::string Property(XWindow window, const char* name);  // raw bytes of the property
   std::vector<unsigned long> CardinalProperty(XWindow window, const char* name);
-  Rect Geometry(XWindow window);
+  Rect Geometry(XWindow window);  // all zero once the window is gone
 
   // No window manager: the test gives the focus itself and checks it took.
   bool Focus(XWindow window);
+  XWindow FocusedWindow();  // what has the keyboard focus now (PointerRoot is 1, none 0)
+  // Moves the pointer to (x, y) of the screen, as a player's mouse does.
+  void MovePointer(int x, int y);
   // Holds the keys (X keysyms) together for `hold`, then lets them go and waits
   // `after`; 60 ms is four of the game's frames.
   void Press(std::vector<unsigned long> keysyms, Ms hold = Ms(60), Ms after = Ms(60));
@@ -184,6 +187,9 @@ class XClient {
   void Close(XWindow window);             // as a window manager's close button does
 
   Picture Shot(XWindow window);
+  // What the screen shows in `area`, whichever window's pixels they are (a shot of
+  // a window leaves out what covers it).
+  Picture ScreenShot(const Rect& area);
   // Takes screenshots until `done` holds for one; the last one, or empty on timeout.
   std::optional<Picture> WaitForShot(XWindow window, const std::function<bool(const Picture&)>& done,
                                      Ms timeout);

@@ -1,10 +1,13 @@
 // Frames that change nothing: skipped without a present, yet read back and shown
-// right; any change, an uncovered window or a lost render target draws again.
+// right; any change, an uncovered window or a lost render target draws again, and
+// a window uncovered in the background shows its frame again.
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <functional>
 #include <numbers>
+#include <thread>
 
 #include "kit/kit.h"
 #include "kit/sdl/probe.h"
@@ -215,6 +218,80 @@ INSTANTIATE_TEST_SUITE_P(
                       Redraw{"RenderDeviceReset", [](XClient&) { Push(SDL_RENDER_DEVICE_RESET); },
                              SDL_RENDER_DEVICE_RESET, 0}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// While the window is in the background no frame runs; uncovered then, the kit
+// paints the frame on the screen again by itself. The X server's own pixels are
+// dirtied first, as a window over it leaves them, and the expose is a real one.
+struct Repaint {
+  const char* name;
+  bool withoutClear;  // the last frame drawn over the one before: no list tells it
+};
+
+void PrintTo(const Repaint& r, std::ostream* out) { *out << r.name; }
+
+class FramesRepainted : public Frames, public ::testing::WithParamInterface<Repaint> {};
+
+TEST_P(FramesRepainted, UncoveredWindowShowsTheFrameAgainWhileItWaits) {
+  const bool withoutClear = GetParam().withoutClear;
+  if (withoutClear && kit_sdl::probe::RendererName() != "software")
+    GTEST_SKIP() << "an accelerated back buffer is undefined after a present: a frame drawn without a clear "
+                    "has no known picture";
+  XClient x;
+  ASSERT_TRUE(x.FocusGameWindow());
+  Show(Scene{});
+  if (withoutClear) {
+    DrawImageAt(10, 10, sprite, 1);
+    PresentFrame();
+  }
+  const Window window = x.GameWindow();
+  ASSERT_TRUE(PumpUntil([&] { return x.WindowPixel(window, 302, 202) == Rgb{255, 0, 0}; }));
+  const long long presentsBefore = kit_sdl::probe::FramesPresented();
+
+  XSetInputFocus(x.display(), None, RevertToNone, CurrentTime);
+  XSync(x.display(), False);
+  std::atomic<bool> done{false};
+  bool dirtied = false, repainted = false;
+  std::thread other([&] {
+    XClient y;
+    // Once SDL has taken the focus's loss, the pump is in its wait.
+    for (int i = 0; i < 400 && SDL_GetKeyboardFocus() != nullptr; ++i) SDL_Delay(5);
+    SDL_Delay(50);
+    GC gc = XCreateGC(y.display(), window, 0, nullptr);
+    XSetForeground(y.display(), gc, 0x0000FF);
+    XFillRectangle(y.display(), window, gc, 0, 0, 800, 500);
+    XFreeGC(y.display(), gc);
+    XSync(y.display(), False);
+    dirtied = y.WindowPixel(window, 50, 50) == Rgb{0, 0, 255};
+    XClearArea(y.display(), window, 0, 0, 0, 0, True);
+    XSync(y.display(), False);
+    for (int i = 0; i < 100 && !repainted; ++i) {
+      SDL_Delay(10);
+      repainted = y.WindowPixel(window, 302, 202) == Rgb{255, 0, 0} &&
+                  y.WindowPixel(window, 50, 50) == kGrey &&
+                  (!withoutClear || y.WindowPixel(window, 12, 12) == Rgb{255, 0, 0});
+    }
+    SDL_Delay(200);  // time for a repaint that wakes the wait again to show itself
+    done = true;
+    XSetInputFocus(y.display(), window, RevertToPointerRoot, CurrentTime);
+    XSync(y.display(), False);
+  });
+  bool returnedEarly = false;
+  while (!done) {
+    PumpMessages();
+    if (!done && SDL_GetKeyboardFocus() != kit_sdl::probe::Window()) returnedEarly = true;
+    SDL_Delay(2);
+  }
+  other.join();
+  EXPECT_TRUE(dirtied) << "the X server's pixels were not dirtied; the test shows nothing";
+  EXPECT_TRUE(repainted) << "the uncovered window does not show its frame";
+  EXPECT_FALSE(returnedEarly) << "PumpMessages returned while the window was in the background";
+  EXPECT_EQ(kit_sdl::probe::FramesPresented(), presentsBefore + 1) << "one expose, one repaint";
+}
+
+INSTANTIATE_TEST_SUITE_P(FramesRepainted, FramesRepainted,
+                         ::testing::Values(Repaint{"FrameFromItsList", false},
+                                           Repaint{"FrameDrawnWithoutAClear", true}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(Frames, FrameWithoutAClearIsAlwaysPresented) {
   Scene scene;
