@@ -215,11 +215,14 @@ std::string ReadAll(const std::filesystem::path& file) {
 
 }  // namespace
 
-Game::Game() {
+std::filesystem::path MakeTempDir(const std::string& prefix) {
   const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/kanatobi-e2e-XXXXXX";
+  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/" + prefix + "XXXXXX";
   if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary directory");
-  dir_ = pattern;
+  return pattern;
+}
+
+Game::Game() : dir_(MakeTempDir("kanatobi-e2e-")) {
   for (const auto& entry : std::filesystem::directory_iterator(DataDir()))
     if (entry.is_regular_file()) std::filesystem::copy_file(entry.path(), dir_ / entry.path().filename());
 }

@@ -120,6 +120,8 @@ std::filesystem::path ProgramPath();
 // not ours, nor, after a load failure (which skips the kit's end), SDL's.
 std::string LeakOptions(bool withoutKitEnd);
 std::filesystem::path DataDir();
+// A new empty directory under $TMPDIR (or /tmp) whose name starts with `prefix`.
+std::filesystem::path MakeTempDir(const std::string& prefix);
 
 // One run of the real program in a fresh directory of its own, with the data
 // files copied in, its sound captured by SDL's disk audio driver and its standard

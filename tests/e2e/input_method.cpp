@@ -92,11 +92,7 @@ bool Alive(pid_t pid) {
 
 }  // namespace
 
-InputMethod::InputMethod() {
-  const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/kanatobi-ime-XXXXXX";
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary directory");
-  dir_ = pattern;
+InputMethod::InputMethod() : dir_(MakeTempDir("kanatobi-ime-").string()) {
   marker_ = "KANATOBI_E2E_INPUT_METHOD=" + dir_;
 }
 
