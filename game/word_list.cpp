@@ -16,6 +16,7 @@ constexpr const char* kWordFile = "words.txt";
 constexpr char kCtrlZ = 0x1A;
 constexpr std::size_t kReadChunk = 16 * 1024;
 constexpr char kSignature[] = "\xEF\xBB\xBF";  // UTF-8's byte order mark
+constexpr std::size_t kSignatureSize = sizeof kSignature - 1;
 
 // The error lines stay in Shift-JIS, as the game has always written them.
 constexpr const char* kCannotOpen =  // ファイルを開けません。
@@ -56,47 +57,43 @@ int WordList::Load() {
 
   std::size_t lineStart = bytes_.size();
   bool pendingCr = false;  // a CR is a line end only when LF follows
-  // One byte of the file; false once Ctrl-Z has ended it.
-  auto take = [&](char c) {
-    if (c == kCtrlZ) return false;
-    if (pendingCr) {
-      pendingCr = false;
-      if (c == '\n') {
-        EndLine(lineStart);
-        lineStart = bytes_.size();
-        return true;
-      }
-      bytes_.push_back('\r');
-    }
-    if (c == '\r') {
-      pendingCr = true;
-    } else if (c == '\n') {
-      EndLine(lineStart);
-      lineStart = bytes_.size();
-    } else {
-      bytes_.push_back(c);
-    }
-    return true;
-  };
-
-  // Editors that save "UTF-8 with signature" put EF BB BF first; left in, it would
-  // make the first answer one that can never be typed.
-  char head[sizeof kSignature - 1] = {};
-  in.read(head, sizeof head);
-  const std::size_t headGot = static_cast<std::size_t>(in.gcount());
-  bool ended = false;
-  if (headGot != sizeof head || std::memcmp(head, kSignature, sizeof head) != 0)
-    for (std::size_t i = 0; i < headGot && !ended; ++i) ended = !take(head[i]);
-
   std::string chunk(kReadChunk, '\0');
+  bool ended = false;
+  bool first = true;
   while (!ended && in) {
     in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
     const std::size_t got = static_cast<std::size_t>(in.gcount());
-    for (std::size_t i = 0; i < got; ++i)
-      if (!take(chunk[i])) {
+    std::size_t i = 0;
+    // Editors that save "UTF-8 with signature" put EF BB BF first; left in, it
+    // would make the first answer one that can never be typed. A read fills its
+    // chunk unless the file ends, so a signature is whole in the first one.
+    if (first && got >= kSignatureSize && std::memcmp(chunk.data(), kSignature, kSignatureSize) == 0)
+      i = kSignatureSize;
+    first = false;
+    for (; i < got; ++i) {
+      const char c = chunk[i];
+      if (c == kCtrlZ) {
         ended = true;
         break;
       }
+      if (pendingCr) {
+        pendingCr = false;
+        if (c == '\n') {
+          EndLine(lineStart);
+          lineStart = bytes_.size();
+          continue;
+        }
+        bytes_.push_back('\r');
+      }
+      if (c == '\r') {
+        pendingCr = true;
+      } else if (c == '\n') {
+        EndLine(lineStart);
+        lineStart = bytes_.size();
+      } else {
+        bytes_.push_back(c);
+      }
+    }
   }
   if (pendingCr) bytes_.push_back('\r');
   if (bytes_.size() > lineStart) EndLine(lineStart);  // the last line needs no line end
