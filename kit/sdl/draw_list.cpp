@@ -151,11 +151,10 @@ void RedrawNextFrame() { redrawAsked = true; }
 
 void RepaintShown() {
   SDL_Renderer* renderer = Renderer();
-  SDL_RendererInfo info{};
-  if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0) return;
+  if (!renderer) return;
   if (frames.shownKnown) {
     for (const DrawCommand& c : frames.shown) Draw(c);
-  } else if (!(info.flags & SDL_RENDERER_SOFTWARE)) {
+  } else if (!SoftwareRenderer()) {
     // No list tells this picture, and an accelerated back buffer is undefined
     // after a present: presenting it would show anything. The first frame with
     // the focus back draws anew (the focus and the expose ask for that).

@@ -12,6 +12,9 @@ SDL_Window* Window();  // nullptr while the kit is not started
 SDL_Renderer* Renderer();
 // The widest texture the renderer takes (16384 where it names no limit).
 int MaxTextureWidth();
+// SDL's software renderer, drawing into the window surface, which keeps the last
+// picture presented; false for any other renderer, or one that did not say.
+bool SoftwareRenderer();
 // Bumped by every ClearDrawTarget; the text cache ages its entries by it.
 long long FrameNumber();
 

@@ -41,6 +41,7 @@ struct Screen {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   int maxTextureWidth = kDefaultMaxTexture;
+  bool softwareRenderer = false;  // unknown counts as not: its back buffer is then taken as undefined
   long long frame = 0;
 };
 
@@ -101,6 +102,7 @@ SDL_Renderer* CreateRenderer(SDL_Window* window) {
   }
   screen.maxTextureWidth = info.max_texture_width > 0 ? info.max_texture_width : kDefaultMaxTexture;
   bool software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  screen.softwareRenderer = software;
   bool vsync = !software && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   LogLine(std::string("renderer: ") + (info.name ? info.name : "unnamed") +
           (software ? " into the window surface" : "") + (vsync ? ", vsync" : ", no vsync") + " (" + why +
@@ -187,6 +189,7 @@ void StopVideo() { SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS); }
 SDL_Window* Window() { return screen.window; }
 SDL_Renderer* Renderer() { return screen.renderer; }
 int MaxTextureWidth() { return screen.maxTextureWidth; }
+bool SoftwareRenderer() { return screen.softwareRenderer; }
 long long FrameNumber() { return screen.frame; }
 std::string SdlError() { return SDL_GetError(); }
 
